@@ -1,0 +1,7 @@
+#pragma once
+
+namespace dudav {
+
+double app_long(double jd);
+
+}  // namespace dudav

@@ -1,0 +1,44 @@
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+
+namespace dudav {
+
+inline constexpr std::int32_t magic_number = 0x58190906;
+inline constexpr std::size_t header_size = 778;
+// Size of the work buffer that receives one decoded (still blank-coded) line.
+inline constexpr std::size_t decode_buffer_size = 256;
+
+// Decoder state of the one file being read.
+extern std::int32_t mn;
+extern std::int16_t techniques;
+extern std::uint32_t file_size;
+extern std::uint16_t code[256];
+extern std::uint8_t code_length[256];
+extern std::int16_t decomp_tree[512];
+extern char save_stuff[16];
+extern std::uint16_t cindex;
+extern std::uint32_t charcount;
+// Null while the file being read is sound; otherwise a short description of
+// the damage found (the readers stop at the first damage and report it).
+extern const char* zozodud_damage;
+
+// Opening steps 1 and 3: cindex = 1, charcount = 0, tables cleared, nothing
+// held over, no damage, mn cleared.
+void zozodud_reset();
+// Opening steps 4 and 5 on a stream opened in binary mode at its start:
+// reads the magic into mn; when it matches, reads the rest of the header and
+// builds the tree. Returns true when the file is compressed (even if its
+// header turned out damaged: see zozodud_damage).
+bool zozodud_open(std::FILE* f);
+void build_decomp_tree();
+std::size_t next_decompressed_line(std::FILE* input, char* line);
+std::size_t decompress_blanks(const char* in_line, char* out_line, std::size_t out_size);
+std::size_t get_decompressed_line(char* buf, std::size_t size, std::FILE* fil);
+// Next line into buf (size bytes, at least 128): 1, or 0 at the end of the
+// data or at the first damage. Plain lines come in pieces of at most
+// size - 1 characters with a CR before LF dropped.
+int get_line(char* buf, std::size_t size, std::FILE* fil);
+
+}  // namespace dudav

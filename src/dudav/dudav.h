@@ -1,0 +1,39 @@
+#pragma once
+#include <cstdint>
+#include <cstdio>
+#include <ctime>
+#include <string>
+
+#include "calendar/date.h"
+
+namespace dudav {
+
+extern std::int32_t today;
+extern std::tm* local;
+extern std::int16_t mo_day;
+extern std::int16_t testing;
+extern std::int32_t start_dst;
+extern std::int32_t end_dst;
+
+extern const char* const mons[12];
+extern const char* const gregorian_month_names[12];
+extern const char* const sol_equi_str[4];
+extern const char* const moon_phasestr[4];
+
+int is_readable_file(const char* pname);
+// path receives the first readable candidate, or becomes empty.
+void my_searchenv(const char* filename, const char* env, std::string& path);
+
+// The whole run of the program; main only calls this.
+int dudav_main(int argc, char** argv);
+// The bundled database directory, searched when RUVODOZE is unset.
+const char* default_data_dir();
+
+// The season line and the moon-phase lines of the reported day (dtoday is
+// the Gregorian date of today), written to out.
+void print_season_and_moon_lines(std::FILE* out, date dtoday);
+
+// Back to the state at program start (for tests and fuzzing).
+void dudav_reset();
+
+}  // namespace dudav

@@ -1,0 +1,23 @@
+#pragma once
+#include <cstdint>
+
+namespace dudav {
+
+extern std::int16_t n_errors;
+
+void error(const char* my_format, ...) __attribute__((format(printf, 1, 2)));
+
+// What the tenth diagnostic does after its message: by default flush standard
+// output and exit with status 3. Tests and fuzzers replace it.
+using too_many_errors_handler = void (*)();
+extern too_many_errors_handler on_too_many_errors;
+
+void error_reset();
+
+// Internal consistency checks: on in every build type.
+[[noreturn]] void check_failed(const char* condition, const char* module, int line);
+
+}  // namespace dudav
+
+#define DUDAV_CHECK(cond, module) \
+    ((cond) ? static_cast<void>(0) : ::dudav::check_failed(#cond, module, __LINE__))

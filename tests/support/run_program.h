@@ -1,0 +1,31 @@
+#pragma once
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace testsupport {
+
+struct RunResult {
+    std::string out;
+    std::string err;
+    int status = -1;  // exit status, or 128 + signal number
+};
+
+struct RunOptions {
+    std::string cwd;                                         // empty: inherit
+    std::map<std::string, std::optional<std::string>> env;  // nullopt: unset the variable
+    std::string stdin_data;
+    bool close_stdout = false;                               // start with fd 1 closed
+    std::string stdout_path;                                 // redirect fd 1 to this file
+};
+
+// Runs a program with the given arguments (argv[0] is the program path) and
+// collects its standard output, standard error and exit status.
+RunResult run_program(const std::string& program, const std::vector<std::string>& args,
+                      const RunOptions& options = {});
+
+// The two banner lines every program prints, for the given program name.
+std::string banner(const std::string& upper_name);
+
+}  // namespace testsupport
