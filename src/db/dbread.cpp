@@ -1,1 +1,128 @@
-// placeholder until this module is written
+// Reads one database file and prints the entries that fall on the reported
+// day, or, in statistics mode, counts its dated lines.
+#include "db/dbread.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "db/parser.h"
+#include "db/zozodud.h"
+#include "dudav/dudav.h"
+#include "dudav/error.h"
+
+namespace dudav {
+
+std::int32_t line_no = 0;
+
+namespace {
+
+// A line holds at most 127 characters with its line end; the date part and
+// the text part at most 80 each. Files that break these limits are reported
+// line by line rather than truncated silently: a cut text would lose its
+// line end and run into the next line of the report.
+constexpr std::size_t line_size = 128;
+constexpr std::size_t part_max = 80;
+
+struct reader_state {
+    bool printed_anything = false;
+    bool printed_last_line = false;
+    std::int16_t last_year = 0;
+    std::int32_t nlines = 0;
+};
+
+void print_entry(std::int16_t yr, const char* info) {
+    if (yr == 0)
+        std::printf("             %s", info);
+    else if (yr > 0)
+        std::printf("    In %d, %s", yr, info);
+    else
+        std::printf("    In %d BC, %s", -yr, info);
+}
+
+void print_continuation(std::int16_t last_year, const char* info) {
+    if (last_year < 0)
+        std::printf("                  %s", info);
+    else
+        std::printf("               %s", info);
+}
+
+// Hands one line to the evaluator and prints what the reported day asks for.
+void handle_line(const char* buffer, reader_state& st) {
+    const std::size_t date_len = std::strcspn(buffer, ":");
+    const char* text = buffer[date_len] == ':' ? buffer + date_len + 1 : "";
+    const std::size_t text_len = std::strlen(text);
+    if (date_len > part_max || text_len > part_max) {
+        error(date_len > part_max ? "Date part longer than %d characters"
+                                  : "Text part longer than %d characters",
+              static_cast<int>(part_max));
+        // Counted and handled like any other bad line.
+        if (testing) ++st.nlines;
+        st.printed_last_line = false;
+        return;
+    }
+    char date[part_max + 1];
+    char info[part_max + 1];
+    std::memcpy(date, buffer, date_len);
+    date[date_len] = '\0';
+    std::memcpy(info, text, text_len + 1);
+
+    std::int32_t when = 0;
+    std::int16_t yr = 0;
+    const std::int16_t type = parse_date(date, &when, &yr);
+
+    if (testing && type != 0 && type != 2) ++st.nlines;
+    if (type == 1 && when == today && today != 0) {
+        print_entry(yr, info);
+        st.last_year = yr;
+        st.printed_last_line = true;
+        st.printed_anything = true;
+    } else if (type == 0 && st.printed_last_line) {
+        print_continuation(st.last_year, info);
+    } else if (type != 2) {
+        st.printed_last_line = false;
+    }
+}
+
+}  // namespace
+
+std::int32_t db_read(const char* fname) {
+    zozodud_reset();
+    line_no = 0;
+    reader_state st;
+    const auto result = [&] {
+        if (testing) return st.nlines;
+        return st.printed_anything ? std::int32_t{0} : std::int32_t{1};
+    };
+
+    // The driver found the file readable a moment ago, but it may have gone
+    // since: that is the user's world changing, not a fault of the program.
+    std::FILE* infile = std::fopen(fname, "rb");
+    if (infile == nullptr) {
+        error("Cannot open database file %s: %s", fname, std::strerror(errno));
+        return result();
+    }
+    if (!zozodud_open(infile)) {
+        std::fclose(infile);
+        infile = std::fopen(fname, "r");
+        if (infile == nullptr) {
+            error("Cannot open database file %s: %s", fname, std::strerror(errno));
+            return result();
+        }
+    }
+
+    char buffer[line_size];
+    while (get_line(buffer, sizeof buffer, infile)) {
+        ++line_no;
+        handle_line(buffer, st);
+    }
+    if (zozodud_damage != nullptr)
+        error("Damaged compressed file %s: %s", fname, zozodud_damage);
+    else if (std::ferror(infile))
+        error("Cannot read database file %s: %s", fname, std::strerror(errno));
+    std::fclose(infile);
+    return result();
+}
+
+}  // namespace dudav

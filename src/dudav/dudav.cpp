@@ -1,1 +1,436 @@
-// placeholder until this module is written
+// The almanac's driver: start-up, options, the choice of the day, the report
+// sections with the season and moon-phase lines, statistics mode, and the
+// search for database files.
+#include "dudav/dudav.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+
+#include "astro/dateconv.h"
+#include "astro/moon.h"
+#include "astro/sol_equi.h"
+#include "calendar/gregoria.h"
+#include "db/dbread.h"
+#include "db/parser.h"
+#include "db/zozodud.h"
+#include "dudav/error.h"
+#include "getopt/getopt.h"
+
+namespace dudav {
+
+std::int32_t today = 0;
+std::tm* local = nullptr;
+std::int16_t mo_day = 1;
+std::int16_t testing = 0;
+std::int32_t start_dst = 0;
+std::int32_t end_dst = 0;
+
+const char* const mons[12] = {"jan", "feb", "mar", "apr", "may", "jun",
+                              "jul", "aug", "sep", "oct", "nov", "dec"};
+const char* const gregorian_month_names[12] = {
+    "January", "February", "March",     "April",   "May",      "June",
+    "July",    "August",   "September", "October", "November", "December"};
+const char* const sol_equi_str[4] = {"Spring Equinox", "Summer Solstice", "Fall Equinox",
+                                     "Winter Solstice"};
+const char* const moon_phasestr[4] = {"New Moon", "First Quarter Moon", "Full Moon",
+                                      "Last Quarter Moon"};
+
+namespace {
+
+constexpr const char* search_variable = "RUVODOZE";
+constexpr const char* option_letters = "bBd:D:eEm:M:pPrRtT";
+// mo_day's stand-in for "the day of the month of the reported day".
+constexpr std::int16_t mo_day_of_reported_day = 99;
+// The last day the calendar conversions handle exactly: December 31, 32766.
+constexpr std::int32_t last_exact_day = 11967535;
+// The number of diagnostics is the exit status and never exceeds nine, so a
+// failure to write the report gets a status of its own.
+constexpr int status_output_failed = 10;
+
+char default_tz[] = "TZ=EST5EDT";
+
+}  // namespace
+
+// ---------------------------------------------------------------- file search
+
+int is_readable_file(const char* pname) {
+    struct stat st;
+    if (stat(pname, &st) != 0) return 0;
+    return access(pname, R_OK) == 0 && S_ISREG(st.st_mode) ? 1 : 0;
+}
+
+namespace {
+
+// Tries each element of a ";"-separated list of directories in turn.
+bool search_list(const char* list, const char* filename, std::string& path) {
+    const char* p = list;
+    while (*p != '\0') {
+        const char* end = std::strchr(p, ';');
+        if (end == nullptr) end = p + std::strlen(p);
+        // An empty element gives "/name", a file in the root directory, as
+        // the element-then-separator rule says; it is kept for fidelity.
+        std::string candidate(p, end);
+        candidate += '/';
+        candidate += filename;
+        if (is_readable_file(candidate.c_str())) {
+            path = candidate;
+            return true;
+        }
+        p = (*end == ';') ? end + 1 : end;
+    }
+    return false;
+}
+
+}  // namespace
+
+void my_searchenv(const char* filename, const char* env, std::string& path) {
+    path.clear();
+    if (is_readable_file(filename)) {
+        path = filename;
+        return;
+    }
+    const char* value = std::getenv(env);
+    // With the variable unset, the bundled database is the search path, so
+    // a fresh installation works without any set-up. A variable set to the
+    // empty string still means "the current directory only".
+    if (value == nullptr) value = default_data_dir();
+    search_list(value, filename, path);
+}
+
+namespace {
+
+// A file found by the search and still readable now, or an empty string.
+std::string find_database(const char* name) {
+    std::string fname;
+    my_searchenv(name, search_variable, fname);
+    if (!fname.empty() && !is_readable_file(fname.c_str())) fname.clear();
+    return fname;
+}
+
+std::string monthly_name(const char* prefix, int month_index) {
+    return std::string(prefix) + mons[month_index];
+}
+
+// ------------------------------------------------- season and moon-phase lines
+
+struct clock_reading {
+    int hour;  // 12-hour clock
+    int minute;
+    const char* suffix;
+    const char* zone;
+};
+
+// Daylight saving is decided by the reported day alone, not by the instant:
+// the switch days themselves count as standard time all day.
+bool daylight_saving_applies() { return daylight != 0 && start_dst < today && today < end_dst; }
+
+// Turns an instant (Julian Day, ephemeris time) into the local clock reading
+// printed in the report; false when the instant is not on the reported day.
+bool local_reading(double jd, std::int16_t reported_year, clock_reading& r) {
+    std::int16_t m = 0, y = 0, h = 0, m2 = 0, s = 0;
+    double d = 0.0;
+    jd_to_gregorian(jd, &m, &d, &y);
+    d -= et_to_ut(reported_year) / 1440.0;
+    fract_time(&d, &h, &m2, &s, static_cast<std::int32_t>(timezone));
+    const bool dst = daylight_saving_applies();
+    if (dst) {
+        ++h;
+        if (h == 24) {
+            h = 0;
+            d += 1.0;
+        }
+    }
+    const date temp{m, static_cast<std::int16_t>(d), y};
+    if (absolute_from_gregorian(temp) != today) return false;
+    // Round to the minute; the hour may reach 24 here and is printed as such.
+    if (s > 29) {
+        ++m2;
+        if (m2 == 60) {
+            m2 = 0;
+            ++h;
+        }
+    }
+    r.zone = tzname[dst ? 1 : 0];
+    if (h > 12) {
+        r.hour = h - 12;
+        r.suffix = "pm";
+    } else {
+        r.hour = h;
+        r.suffix = "am";
+    }
+    r.minute = m2;
+    return true;
+}
+
+// The season that starts in a month, or -1 for months without one.
+int season_of_month(int month) {
+    switch (month) {
+        case 3: return 0;
+        case 6: return 1;
+        case 9: return 2;
+        case 12: return 3;
+        default: return -1;
+    }
+}
+
+}  // namespace
+
+void print_season_and_moon_lines(std::FILE* out, date dtoday) {
+    const auto reported_year = static_cast<std::int16_t>(local->tm_year + 1900);
+    clock_reading r{};
+    const int season = season_of_month(dtoday.month);
+    if (season >= 0 &&
+        local_reading(sol_equi(static_cast<std::int16_t>(season), reported_year), reported_year,
+                      r))
+        std::fprintf(out, "             %s (%d:%.2d %s %s +/- 15 mins).\n", sol_equi_str[season],
+                     r.hour, r.minute, r.suffix, r.zone);
+
+    // The reported day as a fractional year; 365 days even in leap years.
+    const std::int32_t jan1 = absolute_from_gregorian(date{1, 1, dtoday.year});
+    const double tempd = static_cast<double>(today - jan1) / 365.0 + dtoday.year;
+    for (std::uint16_t i = 0; i < 4; ++i) {
+        std::uint16_t eclipse = 0;
+        const double jd = moon_phase(tempd, i, &eclipse);
+        if (!local_reading(jd, reported_year, r)) continue;
+        std::fprintf(out, "             %s (%d:%.2d %s %s +/- 2 mins%s%s.\n", moon_phasestr[i],
+                     r.hour, r.minute, r.suffix, r.zone, eclipse != 0 ? ") (eclipse" : "",
+                     eclipse == 2 ? " possible)" : ")");
+    }
+}
+
+namespace {
+
+// ------------------------------------------------------------------- sections
+
+// Prints one section that reads a single file; absent files leave it out.
+void single_file_section(const char* name, const char* heading) {
+    const std::string fname = find_database(name);
+    if (fname.empty()) return;
+    std::printf("%s", heading);
+    if (db_read(fname.c_str()) != 0) std::printf("    <none>\n");
+}
+
+void events_section(date dtoday) {
+    // 0: no events.oth; 1: it printed an entry; 2: it printed nothing.
+    int tempb = 0;
+    const std::string other = find_database("events.oth");
+    if (!other.empty()) {
+        tempb = 1;
+        std::printf("\nEvents today ...\n\n");
+        if (db_read(other.c_str()) != 0) tempb = 2;
+    }
+    const std::string monthly = find_database(monthly_name("events.", local->tm_mon).c_str());
+    if (monthly.empty()) return;
+    if (tempb == 0) std::printf("\nEvents today ...\n\n");
+    std::fflush(stdout);
+    print_season_and_moon_lines(stdout, dtoday);
+    if (db_read(monthly.c_str()) != 0 && tempb == 2) std::printf("    <none>\n");
+}
+
+struct section_switches {
+    bool birthday = false;
+    bool events = false;
+    bool religion = false;
+    bool personal = false;
+};
+
+void print_sections(const section_switches& sw, date dtoday) {
+    if (sw.birthday)
+        single_file_section(monthly_name("birthday.", local->tm_mon).c_str(),
+                            "\nBorn today ...\n\n");
+    if (sw.events) events_section(dtoday);
+    if (sw.religion) single_file_section("religion", "\nReligious events today ...\n\n");
+    if (sw.personal) single_file_section("personal", "\nPersonal events today ...\n\n");
+}
+
+// ------------------------------------------------------------ statistics mode
+
+std::int32_t count_file(const char* name, const char* format) {
+    const std::string fname = find_database(name);
+    if (fname.empty()) return 0;
+    const std::int32_t m = db_read(fname.c_str());
+    std::printf(format, fname.c_str(), static_cast<int>(m));
+    return m;
+}
+
+void statistics() {
+    // Counts are held in 32 bits: a large database must not wrap around.
+    std::int32_t n_birthdays = 0;
+    std::int32_t n_events = 0;
+    std::printf("Testing ...\n");
+    for (int i = 0; i < 12; ++i) {
+        n_birthdays += count_file(monthly_name("birthday.", i).c_str(), "  %s ... \t%d entries.\n");
+        n_events += count_file(monthly_name("events.", i).c_str(), "  %s ... \t%d entries.\n");
+    }
+    n_events += count_file("events.oth", "  %s ... \t%d entries.\n");
+    n_events += count_file("religion", "  %s ...  \t%d entries.\n");
+    const char* rule = "  ------------------------------------------------\n";
+    std::printf("%s", rule);
+    std::printf("  Birthdays ... \t%d entries (%.2f/day).\n  Events ...    \t%d entries (%.2f/day).\n",
+                static_cast<int>(n_birthdays), n_birthdays / 365.0, static_cast<int>(n_events),
+                n_events / 365.0);
+    std::printf("%s", rule);
+    const std::int32_t total = n_birthdays + n_events;
+    std::printf("  Total ...     \t%d entries (%.2f/day).\n", static_cast<int>(total),
+                total / 365.0);
+}
+
+// ------------------------------------------------------------------- start-up
+
+void print_banner() {
+    std::printf("DUDAV (version %s) - Compiled on: %s\n\n", DUDAV_VERSION, DUDAV_BUILD_DATE);
+}
+
+void print_usage() {
+    std::printf(
+        "Usage: dudav [-b] [-e] [-r] [-p] [-d expression] [-m day|all] [-t]\n"
+        "\n"
+        "Prints the date and what the day holds: birthdays, events, the season\n"
+        "and the moon's phases, religious holidays and personal anniversaries.\n"
+        "\n"
+        "  -b             birthdays only (may be combined with -e, -r, -p)\n"
+        "  -e             events, seasons and moon phases\n"
+        "  -r             religious holidays\n"
+        "  -p             personal anniversaries\n"
+        "  -d expression  report the day that a date expression names, e.g.\n"
+        "                 -d 7/4/1900, -d 12/25, -d E+49, -d \"U(5/14)\"\n"
+        "  -m day|all     day of the month for month-only dates; \"all\" means\n"
+        "                 the reported day of the month\n"
+        "  -t             count the entries of every database file\n"
+        "\n"
+        "Options may also be written with \"/\" and in upper case (/B, -E).\n"
+        "Database files are looked up in the current directory, then in each\n"
+        "directory of RUVODOZE (separated by \";\"), or in the bundled database\n"
+        "when RUVODOZE is not set.\n");
+}
+
+// Everything printed so far must have reached its destination; a report cut
+// short by a full disk or a closed stream must not pass for a success.
+int finish(int status) {
+    if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+        std::fprintf(stderr, "dudav: cannot write the report to standard output: %s\n",
+                     std::strerror(errno != 0 ? errno : EIO));
+        return status_output_failed;
+    }
+    return status;
+}
+
+}  // namespace
+
+int dudav_main(int argc, char** argv) {
+    if (argc == 2 && std::strcmp(argv[1], "--help") == 0) {
+        print_usage();
+        return finish(0);
+    }
+    if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
+        std::printf("DUDAV (version %s) - Compiled on: %s\n", DUDAV_VERSION, DUDAV_BUILD_DATE);
+        return finish(0);
+    }
+
+    print_banner();
+    testing = 0;
+    const std::time_t now = std::time(nullptr);
+    local = std::localtime(&now);
+    if (std::getenv("TZ") == nullptr) putenv(default_tz);
+    tzset();
+
+    section_switches sw;
+    bool opt_all = true;
+    bool date_specified = false;
+    const char* date_spec = nullptr;
+    bool option_error = false;
+    opterr = 1;
+    for (int c; (c = getopt(argc, argv, option_letters)) != -1;) {
+        switch (c) {
+            case 'b': case 'B': sw.birthday = true; opt_all = false; break;
+            case 'e': case 'E': sw.events = true; opt_all = false; break;
+            case 'p': case 'P': sw.personal = true; opt_all = false; break;
+            case 'r': case 'R': sw.religion = true; opt_all = false; break;
+            case 't': case 'T': testing = 1; break;
+            case 'd': case 'D':
+                date_specified = true;
+                date_spec = optarg;
+                break;
+            case 'm': case 'M':
+                mo_day = std::strcmp(optarg, "all") == 0
+                             ? mo_day_of_reported_day
+                             : static_cast<std::int16_t>(std::strtol(optarg, nullptr, 10));
+                break;
+            default: option_error = true; break;
+        }
+    }
+    if (optind != argc) error("Extra input on command line: '%s'", argv[optind]);
+    if (option_error) error("in argument list, see above ...");
+
+    if (testing) {
+        statistics();
+        return finish(0);
+    }
+    if (opt_all) sw = {true, true, true, true};
+
+    date temp{static_cast<std::int16_t>(local->tm_mon + 1),
+              static_cast<std::int16_t>(local->tm_mday),
+              static_cast<std::int16_t>(local->tm_year + 1900)};
+    today = absolute_from_gregorian(temp);
+
+    // The date option. The evaluator works in the year of today, so an
+    // expression that names a year of its own is evaluated again from the
+    // clock's month and day in that year.
+    std::int16_t yr = 0;
+    if (date_specified) {
+        parse_date(date_spec, &today, &yr);
+        if (yr != 0) {
+            temp = {static_cast<std::int16_t>(local->tm_mon + 1),
+                    static_cast<std::int16_t>(local->tm_mday), yr};
+            today = absolute_from_gregorian(temp);
+            parse_date(date_spec, &today, &yr);
+        }
+        if (today <= 0 || today > last_exact_day) {
+            error("Date out of range (years 1 to 32766): '%s'", date_spec);
+            return finish(n_errors);
+        }
+    }
+    const date dtoday = gregorian_from_absolute(today);
+    if (date_specified) {
+        today = absolute_from_gregorian(dtoday);
+        local->tm_mon = dtoday.month - 1;
+        local->tm_mday = dtoday.day;
+        local->tm_year = dtoday.year - 1900;
+    }
+    if (mo_day == mo_day_of_reported_day) mo_day = static_cast<std::int16_t>(local->tm_mday);
+
+    // The daylight-saving window of the reported year: from the first Sunday
+    // of April to the last Sunday of October.
+    parse_date("U(4/7)", &start_dst, &yr);
+    parse_date("U(10/31)", &end_dst, &yr);
+
+    if (n_errors != 0) return finish(n_errors);
+
+    std::printf("%s %d, %d\n", gregorian_month_names[dtoday.month - 1], dtoday.day, dtoday.year);
+    DUDAV_CHECK(today > 0, "dudav");
+    print_sections(sw, dtoday);
+    std::printf("\n");
+    return finish(n_errors);
+}
+
+void dudav_reset() {
+    today = 0;
+    local = nullptr;
+    mo_day = 1;
+    testing = 0;
+    start_dst = 0;
+    end_dst = 0;
+    getopt_reset();
+    error_reset();
+    parser_reset();
+    zozodud_reset();
+    line_no = 0;
+}
+
+}  // namespace dudav

@@ -1,1 +1,62 @@
-// placeholder until this module is written
+// Diagnostics about the user's input: the command line, a date expression,
+// a database line. One routine, so every report looks alike and is counted.
+#include "dudav/error.h"
+
+#include <cstdarg>
+#include <cstdio>
+#include <cstdlib>
+
+#include "db/dbread.h"
+
+namespace dudav {
+
+std::int16_t n_errors = 0;
+
+namespace {
+
+// Nine reports are enough to show that something is badly wrong; beyond
+// that the user is better served by stopping. The report printed so far is
+// flushed first: an abnormal end would throw away buffered output.
+constexpr std::int16_t max_errors = 10;
+
+void exit_too_many_errors() {
+    std::fflush(stdout);
+    std::exit(3);
+}
+
+}  // namespace
+
+too_many_errors_handler on_too_many_errors = exit_too_many_errors;
+
+void error(const char* my_format, ...) {
+    if (n_errors < INT16_MAX) n_errors = static_cast<std::int16_t>(n_errors + 1);
+    // Keep the diagnostics in step with the report when both go to one place.
+    std::fflush(stdout);
+    if (n_errors >= max_errors) {
+        std::fputs("Abort : Too many errors!\n", stderr);
+        on_too_many_errors();
+        return;
+    }
+    if (line_no == 0)
+        std::fputs("Error : ", stderr);
+    else
+        std::fprintf(stderr, "Error on line %ld: ", static_cast<long>(line_no));
+    std::va_list args;
+    va_start(args, my_format);
+    std::vfprintf(stderr, my_format, args);
+    va_end(args);
+    std::fputs("\n", stderr);
+}
+
+void error_reset() {
+    n_errors = 0;
+    on_too_many_errors = exit_too_many_errors;
+}
+
+void check_failed(const char* condition, const char* module, int line) {
+    std::fflush(stdout);
+    std::fprintf(stderr, "Assertion failed: %s, file %s, line %d\n", condition, module, line);
+    std::abort();
+}
+
+}  // namespace dudav

@@ -1,0 +1,33 @@
+#pragma once
+// Golden runs of the dudav binary in a directory of fixture files.
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "support/run_program.h"
+#include "support/temp_dir.h"
+
+namespace testsupport {
+
+struct GoldenCase {
+    std::string name;
+    std::vector<std::string> args;
+    std::map<std::string, std::string> files;  // fixture files in the working directory
+    std::string out;                           // expected stdout after the banner
+    std::string err;
+    int status;
+};
+
+// Runs dudav in dir with TZ=EST5EDT and RUVODOZE set to the empty string
+// (the current directory only) unless env says otherwise.
+inline RunResult run_dudav(const std::vector<std::string>& args, const std::string& dir,
+                           std::map<std::string, std::optional<std::string>> env = {}) {
+    RunOptions opts;
+    opts.cwd = dir;
+    opts.env = {{"TZ", std::string("EST5EDT")}, {"RUVODOZE", std::string()}};
+    for (auto& [k, v] : env) opts.env[k] = v;
+    return run_program(DUDAV_BIN, args, opts);
+}
+
+}  // namespace testsupport
