@@ -32,8 +32,13 @@ void zozodud_reset();
 // builds the tree. Returns true when the file is compressed (even if its
 // header turned out damaged: see zozodud_damage).
 bool zozodud_open(std::FILE* f);
+// Builds the tree from code and code_length; a table that is no prefix code,
+// needs more than 255 inner nodes or holds a code over 16 bits marks the file
+// damaged.
 void build_decomp_tree();
 std::size_t next_decompressed_line(std::FILE* input, char* line);
+// Expands one decoded line into out_line (out_size bytes, terminator
+// included). A line that does not fit is cut off and marks the file damaged.
 std::size_t decompress_blanks(const char* in_line, char* out_line, std::size_t out_size);
 std::size_t get_decompressed_line(char* buf, std::size_t size, std::FILE* fil);
 // Next line into buf (size bytes, at least 128): 1, or 0 at the end of the
