@@ -47,7 +47,6 @@
 8/11/1965: Riots break out in the Watts district of Los Angeles
 8/11/1984: President Reagan jokes into an open microphone about bombing the USSR
 8/11/1999: A total solar eclipse crosses Europe and Asia
-8/12/-30: Cleopatra, the last ruler of Ptolemaic Egypt, dies by suicide
 8/12/1851: Isaac Singer is granted a patent for his sewing machine
 8/12/1960: The balloon satellite Echo 1 is launched
 8/12/1981: IBM introduces its Personal Computer
@@ -102,7 +101,6 @@
 8/23/1942: The German assault on Stalingrad begins with a massive air raid
 8/23/1966: Lunar Orbiter 1 takes the first picture of Earth from near the Moon
 8/23/1989: Two million people form a human chain across the Baltic states
-8/24/79: Mount Vesuvius erupts and buries Pompeii and Herculaneum
 8/24/410: The Visigoths under Alaric sack Rome
 8/24/1572: The St. Bartholomew's Day massacre of Huguenots begins in Paris
 8/24/1814: British troops burn the White House and the Capitol in Washington
