@@ -1,0 +1,418 @@
+#include "db/zozodud.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstring>
+#include <map>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace {
+
+using dudav::zozodud_damage;
+
+// Codes as bit strings, e.g. {'a', "0"}, {0xE2, "10"}.
+using Codes = std::map<int, std::string>;
+
+std::string header(std::uint32_t file_size, const Codes& codes) {
+    std::string h = "\x06\x09\x19\x58";
+    h += std::string("\x34\x12", 2);  // techniques, not interpreted
+    for (int i = 0; i < 4; ++i) h.push_back(static_cast<char>((file_size >> (8 * i)) & 0xFF));
+    std::string table(512, '\0'), lengths(256, '\0');
+    for (const auto& [sym, bits] : codes) {
+        unsigned value = 0;
+        for (char b : bits) value = value * 2 + (b == '1');
+        table[2 * sym] = static_cast<char>(value & 0xFF);
+        table[2 * sym + 1] = static_cast<char>(value >> 8);
+        lengths[sym] = static_cast<char>(bits.size());
+    }
+    return h + table + lengths;
+}
+
+std::string bits_of(const std::vector<int>& symbols, const Codes& codes) {
+    std::string bits;
+    for (int s : symbols) bits += codes.at(s);
+    return bits;
+}
+
+// Packs a bit string into bytes, most significant bit first, padding with pad.
+std::string pack(std::string bits, char pad = '0') {
+    while (bits.size() % 8 != 0) bits.push_back(pad);
+    std::string out;
+    for (std::size_t i = 0; i < bits.size(); i += 8) {
+        int v = 0;
+        for (std::size_t j = 0; j < 8; ++j) v = v * 2 + (bits[i + j] == '1');
+        out.push_back(static_cast<char>(v));
+    }
+    return out;
+}
+
+std::string compressed(const std::vector<int>& symbols, const Codes& codes, char pad = '0') {
+    return header(static_cast<std::uint32_t>(symbols.size()), codes) + pack(bits_of(symbols, codes), pad);
+}
+
+std::vector<int> symbols_of(const std::string& s) {
+    std::vector<int> v;
+    for (unsigned char c : s) v.push_back(c);
+    return v;
+}
+
+struct FileCloser {
+    void operator()(std::FILE* f) const { std::fclose(f); }
+};
+using File = std::unique_ptr<std::FILE, FileCloser>;
+
+File file_with(const std::string& bytes) {
+    File f(std::tmpfile());
+    EXPECT_NE(f, nullptr);
+    std::fwrite(bytes.data(), 1, bytes.size(), f.get());
+    std::rewind(f.get());
+    return f;
+}
+
+struct Reading {
+    bool compressed = false;
+    std::vector<std::string> lines;
+    std::string damage;  // empty when sound
+};
+
+// Reads a file the way the database reader does: open in binary, fall back to
+// plain lines when the magic is missing, read to the end, look at the damage.
+Reading read_all(const std::string& bytes, std::size_t size = 128) {
+    Reading r;
+    File f = file_with(bytes);
+    dudav::zozodud_reset();
+    r.compressed = dudav::zozodud_open(f.get());
+    if (!r.compressed) std::rewind(f.get());
+    std::vector<char> buf(size);
+    for (int guard = 0; guard < 100000 && dudav::get_line(buf.data(), size, f.get()); ++guard)
+        r.lines.emplace_back(buf.data());
+    if (zozodud_damage) r.damage = zozodud_damage;
+    return r;
+}
+
+const Codes example_codes = {{0x61, "0"}, {0xE2, "10"}, {0x62, "110"}, {0x0A, "111"}};
+
+TEST(Zozodud, WorkedExampleTreeLineAndEnd) {
+    const std::string bytes = header(4, example_codes) + "\x5B\x80";
+    File f = file_with(bytes);
+    dudav::zozodud_reset();
+    ASSERT_TRUE(dudav::zozodud_open(f.get()));
+    EXPECT_EQ(dudav::techniques, 0x1234);
+    EXPECT_EQ(dudav::file_size, 4u);
+    const std::int16_t expected_tree[8] = {0, 1, -97, 2, -226, 3, -98, -10};
+    for (int i = 0; i < 8; ++i) EXPECT_EQ(dudav::decomp_tree[i], expected_tree[i]) << "slot " << i;
+    for (int i = 8; i < 512; ++i) ASSERT_EQ(dudav::decomp_tree[i], 0) << "slot " << i;
+    EXPECT_EQ(std::ftell(f.get()), static_cast<long>(dudav::header_size));
+
+    char line[dudav::decode_buffer_size];
+    ASSERT_EQ(dudav::next_decompressed_line(f.get(), line), 4u);
+    EXPECT_EQ(std::string(line, 4), "\x61\xE2\x62\x0A");
+    line[4] = '\0';
+    char out[128];
+    EXPECT_EQ(dudav::decompress_blanks(line, out, sizeof out), 5u);
+    EXPECT_STREQ(out, "ab b\n");
+    EXPECT_EQ(dudav::next_decompressed_line(f.get(), line), 0u);
+    EXPECT_EQ(zozodud_damage, nullptr);
+
+    EXPECT_EQ(read_all(bytes).lines, std::vector<std::string>{"ab b\n"});
+}
+
+TEST(Zozodud, LengthOneCodeHasItsLeafInSlotTwoOrThree) {
+    for (const char* bits : {"0", "1"}) {
+        dudav::zozodud_reset();
+        dudav::code[0x41] = bits[0] == '1';
+        dudav::code_length[0x41] = 1;
+        dudav::build_decomp_tree();
+        EXPECT_EQ(dudav::decomp_tree[bits[0] == '1' ? 3 : 2], -0x41);
+        EXPECT_EQ(dudav::decomp_tree[bits[0] == '1' ? 2 : 3], 0);
+        EXPECT_EQ(zozodud_damage, nullptr);
+    }
+}
+
+TEST(Zozodud, SoundCompressedFiles) {
+    const Codes ab = {{'a', "1"}, {'\n', "01"}, {'b', "001"}, {'\r', "0001"}, {0xA0, "00001"},
+                      {0xE1, "00000"}};
+    struct Case {
+        const char* name;
+        std::string bytes;
+        std::vector<std::string> lines;
+    };
+    const Case cases[] = {
+        {"file_size 0 ends at once", header(0, ab) + "\xFF\xFF", {}},
+        {"last line without a line end", compressed(symbols_of("ab\nba"), ab), {"ab\n", "ba"}},
+        {"padding bits are ignored, whatever they hold",
+         compressed(symbols_of("a\nb"), ab, '1'), {"a\n", "b"}},
+        {"0xA0 is two blanks", compressed({'a', 0xA0, 'b', '\n'}, ab), {"a  b\n"}},
+        {"char+128 is the char and a blank", compressed({0xE1, 0xE1, '\n'}, ab), {"a a \n"}},
+        {"a carriage return decoded into a line is dropped",
+         compressed(symbols_of("ab\r\nb\n"), ab), {"ab\n", "b\n"}},
+        {"a held-over carriage return stays with its line",
+         // "b\n" then CR, LF, all in one byte: the CR is decoded after the line end.
+         header(4, {{'b', "11"}, {'\n', "0"}, {'\r', "10"}}) + pack("11" "0" "10" "0"),
+         {"b\n", "\r\n"}},
+        {"a text of only line feeds", compressed(symbols_of("\n\n\n"), ab), {"\n", "\n", "\n"}},
+    };
+    for (const Case& c : cases) {
+        Reading r = read_all(c.bytes);
+        EXPECT_TRUE(r.compressed) << c.name;
+        EXPECT_EQ(r.lines, c.lines) << c.name;
+        EXPECT_EQ(r.damage, "") << c.name;
+    }
+}
+
+TEST(Zozodud, LinesHeldOverInOneByteComeWithoutReading) {
+    // Two-bit lines "a\n": one byte holds four of them.
+    const Codes codes = {{'a', "1"}, {'\n', "0"}};
+    File f = file_with(compressed(symbols_of("a\na\na\na\na\n"), codes));
+    dudav::zozodud_reset();
+    ASSERT_TRUE(dudav::zozodud_open(f.get()));
+    char buf[128];
+    const long first = static_cast<long>(dudav::header_size) + 1;
+    for (long expected_pos : {first, first, first, first, first + 1}) {
+        ASSERT_EQ(dudav::get_line(buf, sizeof buf, f.get()), 1);
+        EXPECT_STREQ(buf, "a\n");
+        EXPECT_EQ(std::ftell(f.get()), expected_pos);
+    }
+    EXPECT_EQ(dudav::get_line(buf, sizeof buf, f.get()), 0);
+    EXPECT_EQ(zozodud_damage, nullptr);
+}
+
+TEST(Zozodud, SevenSymbolsHeldOverIsTheMost) {
+    // One-bit line feeds: a byte ends one line and holds seven more.
+    const Codes codes = {{'\n', "0"}, {'x', "1"}};
+    Reading r = read_all(compressed(symbols_of(std::string(16, '\n') + "x"), codes));
+    EXPECT_EQ(r.lines.size(), 17u);
+    EXPECT_EQ(r.lines.back(), "x");
+    EXPECT_EQ(r.damage, "");
+}
+
+TEST(Zozodud, LineLengthLimits) {
+    const Codes codes = {{'a', "1"}, {0xE1, "01"}, {'\n', "00"}};
+    // A 128-byte caller buffer holds 127 characters.
+    std::vector<int> fits(63, 0xE1), too_long(64, 0xE1);
+    fits.push_back('\n');
+    too_long.push_back('\n');
+    EXPECT_EQ(read_all(compressed(fits, codes)).lines.at(0).size(), 127u);
+    EXPECT_EQ(read_all(compressed(too_long, codes)).damage, "expanded line too long");
+    // The 256-byte work buffer holds a decoded line of 255 characters.
+    std::string longest(254, 'a');
+    Reading r = read_all(compressed(symbols_of(longest + "\n"), codes), 256);
+    EXPECT_EQ(r.lines, std::vector<std::string>{longest + "\n"});
+    EXPECT_EQ(read_all(compressed(symbols_of(longest + "a\n"), codes), 256).damage,
+              "decoded line too long");
+    EXPECT_EQ(read_all(compressed(symbols_of(std::string(1000, 'a')), codes), 2048).damage,
+              "decoded line too long");
+}
+
+TEST(Zozodud, DamagedFilesStopWithADiagnostic) {
+    const Codes ab = {{'a', "1"}, {'\n', "01"}, {'b', "001"}};
+    std::string no_prefix_header = header(3, {{'a', "0"}, {'b', "01"}, {'\n', "1"}});
+    struct Case {
+        const char* name;
+        std::string bytes;
+        const char* damage;
+        std::vector<std::string> lines_before;
+    };
+    std::string huge = header(0xFFFFFFFFu, ab) + pack(bits_of(symbols_of("ab\nb\n"), ab));
+    std::string short_stream = compressed(symbols_of("ab\nba\nab\n"), ab);
+    short_stream.resize(short_stream.size() - 1);
+    const Case cases[] = {
+        {"header cut short", header(3, ab).substr(0, 500), "header cut short", {}},
+        {"header cut short by one byte", header(0, ab).substr(0, dudav::header_size - 1),
+         "header cut short", {}},
+        {"stream shorter than file_size", short_stream, "stream ends before its last symbol",
+         {"ab\n", "ba\n"}},
+        {"huge file_size ends at the end of the stream", huge,
+         "stream ends before its last symbol", {"ab\n", "b\n"}},
+        {"two codes where one is a prefix of the other", no_prefix_header + "\x00",
+         "code table is not a prefix code", {}},
+        {"a code of 17 bits", header(1, {{'a', "1"}, {'\n', "00000000000000001"}}) + "\x80",
+         "code longer than 16 bits", {}},
+        {"an empty branch decodes as a zero byte",
+         header(3, {{'a', "00"}, {'\n', "1"}}) + pack("00" "01" "1"), "zero byte inside a line", {}},
+        {"a zero byte held over", header(4, {{'a', "00"}, {'\n', "1"}}) + pack("1" "01" "1"),
+         "zero byte inside a line", {"\n"}},
+    };
+    for (const Case& c : cases) {
+        Reading r = read_all(c.bytes);
+        EXPECT_TRUE(r.compressed) << c.name;
+        EXPECT_EQ(r.damage, c.damage) << c.name;
+        EXPECT_EQ(r.lines, c.lines_before) << c.name;
+    }
+}
+
+TEST(Zozodud, NothingIsReadAfterDamage) {
+    const Codes codes = {{'a', "00"}, {'\n', "1"}};
+    std::string bytes = header(100, codes) + pack("01" "1" "00" "1") + std::string(50, '\x55');
+    File f = file_with(bytes);
+    dudav::zozodud_reset();
+    ASSERT_TRUE(dudav::zozodud_open(f.get()));
+    char buf[128];
+    EXPECT_EQ(dudav::get_line(buf, sizeof buf, f.get()), 0);
+    ASSERT_STREQ(zozodud_damage, "zero byte inside a line");
+    const long pos = std::ftell(f.get());
+    EXPECT_EQ(dudav::get_line(buf, sizeof buf, f.get()), 0);
+    EXPECT_EQ(dudav::get_line(buf, sizeof buf, f.get()), 0);
+    EXPECT_EQ(std::ftell(f.get()), pos);
+    EXPECT_STREQ(buf, "");
+}
+
+TEST(Zozodud, TreeValidation) {
+    struct Case {
+        const char* name;
+        std::vector<std::pair<int, std::string>> codes;
+        const char* damage;  // nullptr: accepted
+    };
+    std::vector<std::pair<int, std::string>> full8, spread16;
+    for (int v = 0; v < 256; ++v) {
+        std::string bits;
+        for (int p = 7; p >= 0; --p) bits.push_back(((v >> p) & 1) ? '1' : '0');
+        full8.emplace_back(v, bits);
+    }
+    // 32 codes of 16 bits that part in their first five bits: 31 + 32 * 11
+    // inner nodes, more than the tree holds, though it is a prefix code.
+    for (int v = 0; v < 32; ++v) {
+        std::string bits;
+        for (int p = 4; p >= 0; --p) bits.push_back(((v >> p) & 1) ? '1' : '0');
+        spread16.emplace_back(v + 64, bits + std::string(11, '0'));
+    }
+    const Case cases[] = {
+        {"all 256 bytes with 8 bits need exactly 255 inner nodes", full8, nullptr},
+        {"codes of 16 bits", {{'a', "0000000000000000"}, {'b', "1"}}, nullptr},
+        {"the same code twice", {{'a', "01"}, {'b', "01"}}, "code table is not a prefix code"},
+        {"shorter code first is a prefix", {{'a', "0"}, {'b', "01"}}, "code table is not a prefix code"},
+        {"longer code first has a prefix", {{'a', "011"}, {'b', "01"}}, "code table is not a prefix code"},
+        {"byte 0 as a prefix of another code", {{0, "1"}, {'b', "10"}}, "code table is not a prefix code"},
+        {"another byte with the code of byte 0", {{0, "10"}, {'b', "10"}}, "code table is not a prefix code"},
+        {"more than 255 inner nodes", spread16, "code table needs more than 255 tree nodes"},
+        {"17 bits", {{'a', "0"}, {'b', "10000000000000000"}}, "code longer than 16 bits"},
+        {"255 bits", {{'a', std::string(255, '1')}}, "code longer than 16 bits"},
+    };
+    for (const Case& c : cases) {
+        dudav::zozodud_reset();
+        for (const auto& [sym, bits] : c.codes) {
+            unsigned value = 0;
+            for (char b : bits) value = (value * 2 + (b == '1')) & 0xFFFF;
+            dudav::code[sym] = static_cast<std::uint16_t>(value);
+            dudav::code_length[sym] = static_cast<std::uint8_t>(bits.size());
+        }
+        dudav::build_decomp_tree();
+        if (c.damage) {
+            EXPECT_STREQ(zozodud_damage, c.damage) << c.name;
+        } else {
+            EXPECT_EQ(zozodud_damage, nullptr) << c.name;
+        }
+        for (int i = 0; i < 512; ++i) ASSERT_LE(dudav::decomp_tree[i], 255) << c.name;
+    }
+}
+
+TEST(Zozodud, FullEightBitCodeDecodesEveryByte) {
+    Codes codes;
+    for (int v = 0; v < 256; ++v) {
+        std::string bits;
+        for (int p = 7; p >= 0; --p) bits.push_back(((v >> p) & 1) ? '1' : '0');
+        codes[v] = bits;
+    }
+    // With a code of 8 bits per byte the stream is the text itself.
+    Reading r = read_all(compressed(symbols_of("x\xC1y\n"), codes));
+    EXPECT_EQ(r.lines, std::vector<std::string>{"xA y\n"});
+}
+
+TEST(Zozodud, HostileFilesEndWithinTheirBytes) {
+    std::mt19937 rng(1234);
+    auto pick = [&](unsigned n) { return static_cast<unsigned>(rng() % n); };
+    for (int round = 0; round < 3000; ++round) {
+        std::string bytes = header(0, {});
+        // Random code tables: sometimes a sound canonical code, mostly noise.
+        const bool canonical = pick(3) == 0;
+        unsigned next = 0, previous = 1;
+        for (int v = 0; v < 256; ++v) {
+            if (pick(4) != 0) continue;
+            unsigned length = canonical ? std::min(16u, previous + pick(2)) : 1 + pick(20);
+            unsigned value = pick(65536);
+            if (canonical) {
+                next <<= (length - previous);
+                previous = length;
+                value = next++;
+                if (next > (1u << length)) break;
+            }
+            bytes[10 + 2 * v] = static_cast<char>(value & 0xFF);
+            bytes[11 + 2 * v] = static_cast<char>(value >> 8);
+            bytes[522 + v] = static_cast<char>(length);
+        }
+        const std::uint32_t size = pick(2) ? pick(5000) : 0xFFFFFFFFu - pick(3);
+        for (int i = 0; i < 4; ++i) bytes[6 + i] = static_cast<char>((size >> (8 * i)) & 0xFF);
+        const std::size_t stream = pick(600);
+        for (std::size_t i = 0; i < stream; ++i) bytes.push_back(static_cast<char>(pick(256)));
+        if (pick(10) == 0) bytes.resize(pick(static_cast<unsigned>(bytes.size())));
+
+        File f = file_with(bytes);
+        dudav::zozodud_reset();
+        dudav::zozodud_open(f.get());
+        const std::size_t buf_size = pick(2) ? 128 : 256;
+        char buf[256];
+        std::size_t lines = 0;
+        while (dudav::get_line(buf, buf_size, f.get())) {
+            ASSERT_LT(std::strlen(buf), buf_size);
+            ASSERT_GT(std::strlen(buf), 0u);
+            // Every line costs at least one bit of the stream.
+            ASSERT_LE(++lines, 8 * bytes.size() + 1) << "round " << round;
+        }
+        ASSERT_LT(std::strlen(dudav::save_stuff), sizeof dudav::save_stuff);
+        // Once the line source says the end, it stays there.
+        ASSERT_EQ(dudav::get_line(buf, buf_size, f.get()), 0);
+    }
+}
+
+TEST(Zozodud, PlainLines) {
+    const std::string x126(126, 'x'), x127(127, 'x');
+    struct Case {
+        const char* name;
+        std::string text;
+        std::vector<std::string> lines;
+    };
+    const Case cases[] = {
+        {"empty file", "", {}},
+        {"fewer than four bytes are plain text", "ab", {"ab"}},
+        {"three bytes of the magic are plain text", "\x06\x09\x19", {"\x06\x09\x19"}},
+        {"CR LF arrives as LF", "a\r\nb\r\n", {"a\n", "b\n"}},
+        {"a lone CR is kept", "a\rb\nc\r", {"a\rb\n", "c\r"}},
+        {"last line without a line end", "a\nbc", {"a\n", "bc"}},
+        {"126 characters and the line end are one piece", x126 + "\n", {x126 + "\n"}},
+        {"CR LF as the last character of a piece", x126 + "\r\n" + "y\n", {x126 + "\n", "y\n"}},
+        {"a longer line comes in pieces", x127 + "\n", {x127, "\n"}},
+        {"CR LF right after a full piece", x127 + "\r\nz", {x127, "\n", "z"}},
+        {"a long line without CR", std::string(300, 'q'),
+         {std::string(127, 'q'), std::string(127, 'q'), std::string(46, 'q')}},
+    };
+    for (const Case& c : cases) {
+        Reading r = read_all(c.text);
+        EXPECT_FALSE(r.compressed) << c.name;
+        EXPECT_EQ(r.lines, c.lines) << c.name;
+        EXPECT_EQ(r.damage, "") << c.name;
+    }
+    // Pieces follow the buffer the caller passes.
+    EXPECT_EQ(read_all("abcdef\r\n", 4).lines, (std::vector<std::string>{"abc", "def", "\n"}));
+    EXPECT_EQ(read_all("abcdef", 1).lines, std::vector<std::string>{});
+}
+
+TEST(Zozodud, ResetClearsTheStateOfTheLastFile) {
+    Reading damaged = read_all(header(3, example_codes).substr(0, 100));
+    ASSERT_EQ(damaged.damage, "header cut short");
+    EXPECT_EQ(dudav::mn, dudav::magic_number);
+    dudav::zozodud_reset();
+    EXPECT_EQ(zozodud_damage, nullptr);
+    EXPECT_EQ(dudav::mn, 0);
+    EXPECT_EQ(dudav::cindex, 1u);
+    EXPECT_EQ(dudav::charcount, 0u);
+    EXPECT_EQ(dudav::save_stuff[0], '\0');
+    // The next file reads normally, plain or compressed.
+    EXPECT_EQ(read_all("p\n").lines, std::vector<std::string>{"p\n"});
+    EXPECT_EQ(read_all(header(4, example_codes) + "\x5B\x80").lines, std::vector<std::string>{"ab b\n"});
+}
+
+}  // namespace

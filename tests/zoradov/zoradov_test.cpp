@@ -1,0 +1,194 @@
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "support/run_program.h"
+#include "support/temp_dir.h"
+
+namespace {
+
+using testsupport::banner;
+using testsupport::read_file;
+using testsupport::run_program;
+using testsupport::TempDir;
+
+using Codes = std::map<int, std::string>;  // byte value -> code as a bit string
+
+// A compressed file: the header with the given code table, then the codes of
+// the symbols packed most significant bit first, zero padding.
+std::string compressed(const std::vector<int>& symbols, const Codes& codes,
+                       long file_size = -1) {
+    const std::uint32_t n =
+        file_size < 0 ? static_cast<std::uint32_t>(symbols.size()) : static_cast<std::uint32_t>(file_size);
+    std::string out = "\x06\x09\x19\x58";
+    out += std::string(2, '\0');
+    for (int i = 0; i < 4; ++i) out.push_back(static_cast<char>((n >> (8 * i)) & 0xFF));
+    std::string table(512, '\0'), lengths(256, '\0');
+    for (const auto& [sym, bits] : codes) {
+        unsigned v = 0;
+        for (char b : bits) v = (v * 2 + (b == '1')) & 0xFFFF;
+        table[2 * sym] = static_cast<char>(v & 0xFF);
+        table[2 * sym + 1] = static_cast<char>(v >> 8);
+        lengths[sym] = static_cast<char>(bits.size());
+    }
+    out += table + lengths;
+    std::string bits;
+    for (int s : symbols) bits += codes.at(s);
+    while (bits.size() % 8) bits.push_back('0');
+    for (std::size_t i = 0; i < bits.size(); i += 8) {
+        int v = 0;
+        for (std::size_t j = 0; j < 8; ++j) v = v * 2 + (bits[i + j] == '1');
+        out.push_back(static_cast<char>(v));
+    }
+    return out;
+}
+
+std::vector<int> symbols_of(const std::string& s) {
+    std::vector<int> v;
+    for (unsigned char c : s) v.push_back(c);
+    return v;
+}
+
+const Codes small = {{'a', "1"}, {'\n', "01"}, {'b', "001"}, {0xA0, "0001"}, {0xE2, "0000"}};
+
+const std::string usage = "Usage:  zoradov <input filename> <output filename>\n\n";
+
+bool exists(const std::string& path) { return std::filesystem::exists(path); }
+
+TEST(Zoradov, WrongArgumentCountPrintsUsage) {
+    TempDir dir;
+    testsupport::RunOptions in_dir;
+    in_dir.cwd = dir.path();
+    const std::vector<std::vector<std::string>> calls = {{}, {"in"}, {"in", "out", "more"}};
+    for (const auto& args : calls) {
+        auto r = run_program(ZORADOV_BIN, args, in_dir);
+        EXPECT_EQ(r.out, banner("ZORADOV") + usage);
+        EXPECT_EQ(r.err, "");
+        EXPECT_EQ(r.status, 2);
+    }
+    EXPECT_TRUE(std::filesystem::is_empty(dir.path()));
+}
+
+TEST(Zoradov, UnusableInputLeavesTheOutputAlone) {
+    TempDir dir;
+    const std::string plain = dir.write("plain", "1/1: New year\n");
+    const std::string tiny = dir.write("tiny", "\x06\x09\x19");
+    const std::string kept = dir.write("kept", "old contents");
+    struct Case {
+        std::string input;
+        std::string message;
+    };
+    const Case cases[] = {
+        {plain, "ERROR:  This file wasn't compressed by DUZUD.\n"},
+        {tiny, "ERROR:  This file wasn't compressed by DUZUD.\n"},
+        {dir / "missing", "ERROR:  " + (dir / "missing") + " -- File not found!\n"},
+    };
+    for (const Case& c : cases) {
+        for (const std::string& out : {kept, dir / "new"}) {
+            auto r = run_program(ZORADOV_BIN, {c.input, out});
+            EXPECT_EQ(r.out, banner("ZORADOV") + c.message) << c.input;
+            EXPECT_EQ(r.status, 1) << c.input;
+        }
+        EXPECT_EQ(read_file(kept), "old contents");
+        EXPECT_FALSE(exists(dir / "new"));
+    }
+}
+
+TEST(Zoradov, ExpandsCompressedFiles) {
+    const Codes example = {{0x61, "0"}, {0xE2, "10"}, {0x62, "110"}, {0x0A, "111"}};
+    struct Case {
+        const char* name;
+        std::string input;
+        std::string output;
+    };
+    const Case cases[] = {
+        {"the worked example", compressed({0x61, 0xE2, 0x62, 0x0A}, example), "ab b\n"},
+        {"file_size 0 gives an empty file", compressed({}, small), ""},
+        {"a last line without a line end", compressed(symbols_of("ab\nba"), small), "ab\nba"},
+        {"lines held over in one byte", compressed(symbols_of("a\na\na\na\na\n"), small),
+         "a\na\na\na\na\n"},
+        {"0xA0 is two blanks", compressed({'a', 0xA0, 0xE2, 'a', '\n'}, small), "a  b a\n"},
+    };
+    for (const Case& c : cases) {
+        TempDir dir;
+        const std::string in = dir.write("in.z", c.input);
+        auto r = run_program(ZORADOV_BIN, {in, dir / "out.txt"});
+        EXPECT_EQ(r.out, banner("ZORADOV")) << c.name;
+        EXPECT_EQ(r.err, "") << c.name;
+        EXPECT_EQ(r.status, 0) << c.name;
+        ASSERT_TRUE(exists(dir / "out.txt")) << c.name;
+        EXPECT_EQ(read_file(dir / "out.txt"), c.output) << c.name;
+    }
+}
+
+TEST(Zoradov, DamagedFilesExitOneAndLeaveNoOutput) {
+    std::string cut = compressed(symbols_of("ab\n"), small).substr(0, 300);
+    std::string short_stream = compressed(symbols_of("ab\nba\nab\nbbbb\n"), small);
+    short_stream.resize(short_stream.size() - 2);
+    struct Case {
+        const char* name;
+        std::string input;
+        std::string damage;
+        bool in_header = false;  // found before the output is created
+    };
+    const Case cases[] = {
+        {"header cut short", cut, "header cut short", true},
+        {"stream shorter than file_size", short_stream, "stream ends before its last symbol"},
+        {"huge file_size", compressed(symbols_of("ab\n"), small, 0xFFFFFFFFL),
+         "stream ends before its last symbol"},
+        {"no prefix code", compressed({'a'}, {{'a', "0"}, {'b', "01"}}), "code table is not a prefix code",
+         true},
+        {"17-bit code", compressed({'a'}, {{'a', "0"}, {'b', "10000000000000000"}}),
+         "code longer than 16 bits", true},
+        {"zero byte", compressed({'a', 0, '\n'}, {{'a', "1"}, {0, "01"}, {'\n', "00"}}),
+         "zero byte inside a line"},
+        {"expanded line over 255 characters",
+         compressed([] { std::vector<int> v(128, 0xE2); v.push_back('\n'); return v; }(), small),
+         "expanded line too long"},
+        {"decoded line over 255 characters", compressed(symbols_of(std::string(300, 'a')), small),
+         "decoded line too long"},
+    };
+    for (const Case& c : cases) {
+        for (bool existed : {false, true}) {
+            TempDir dir;
+            const std::string in = dir.write("in.z", c.input);
+            if (existed) dir.write("out.txt", "old");
+            auto r = run_program(ZORADOV_BIN, {in, dir / "out.txt"});
+            EXPECT_EQ(r.out, banner("ZORADOV") + "ERROR:  " + in + " -- damaged compressed file (" +
+                                 c.damage + ").\n")
+                << c.name;
+            EXPECT_EQ(r.status, 1) << c.name;
+            // A damaged header is found before the output is created, so an
+            // existing file survives; damage in the stream removes the output.
+            if (existed && c.in_header) {
+                EXPECT_EQ(read_file(dir / "out.txt"), "old") << c.name;
+            } else {
+                EXPECT_FALSE(exists(dir / "out.txt")) << c.name;
+            }
+        }
+    }
+}
+
+TEST(Zoradov, OutputProblemsAreReported) {
+    TempDir dir;
+    const std::string in = dir.write("in.z", compressed(symbols_of("ab\nba\n"), small));
+    auto r = run_program(ZORADOV_BIN, {in, dir / "no/such/dir/out"});
+    EXPECT_EQ(r.out, banner("ZORADOV") + "ERROR:  Couldn't create output file " + (dir / "no/such/dir/out") + "\n");
+    EXPECT_EQ(r.status, 1);
+
+    if (exists("/dev/full")) {
+        r = run_program(ZORADOV_BIN, {in, "/dev/full"});
+        EXPECT_EQ(r.out, banner("ZORADOV") + "ERROR:  Couldn't write output file /dev/full\n");
+        EXPECT_EQ(r.status, 1);
+        struct stat st;
+        EXPECT_EQ(stat("/dev/full", &st), 0);  // a device is never removed
+        EXPECT_TRUE(S_ISCHR(st.st_mode));
+    }
+}
+
+}  // namespace
