@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 
 #include "db/parser.h"
 #include "db/zozodud.h"
@@ -96,16 +97,24 @@ std::int32_t db_read(const char* fname) {
         return st.printed_anything ? std::int32_t{0} : std::int32_t{1};
     };
 
+    // The tenth diagnostic may leave this function by an exception (when the
+    // handler is replaced, as tests and embedders do): the file must be
+    // closed on that path too.
+    struct closer {
+        void operator()(std::FILE* f) const { std::fclose(f); }
+    };
+    using file_ptr = std::unique_ptr<std::FILE, closer>;
+
     // The driver found the file readable a moment ago, but it may have gone
     // since: that is the user's world changing, not a fault of the program.
-    std::FILE* infile = std::fopen(fname, "rb");
+    file_ptr infile(std::fopen(fname, "rb"));
     if (infile == nullptr) {
         error("Cannot open database file %s: %s", fname, std::strerror(errno));
         return result();
     }
-    if (!zozodud_open(infile)) {
-        std::fclose(infile);
-        infile = std::fopen(fname, "r");
+    if (!zozodud_open(infile.get())) {
+        infile.reset();  // closed first, so errno below is the open's own
+        infile.reset(std::fopen(fname, "r"));
         if (infile == nullptr) {
             error("Cannot open database file %s: %s", fname, std::strerror(errno));
             return result();
@@ -113,15 +122,14 @@ std::int32_t db_read(const char* fname) {
     }
 
     char buffer[line_size];
-    while (get_line(buffer, sizeof buffer, infile)) {
+    while (get_line(buffer, sizeof buffer, infile.get())) {
         ++line_no;
         handle_line(buffer, st);
     }
     if (zozodud_damage != nullptr)
         error("Damaged compressed file %s: %s", fname, zozodud_damage);
-    else if (std::ferror(infile))
+    else if (std::ferror(infile.get()))
         error("Cannot read database file %s: %s", fname, std::strerror(errno));
-    std::fclose(infile);
     return result();
 }
 
