@@ -1,0 +1,128 @@
+// The database reader when the file it was handed is no longer there, or
+// no longer a file: the user's world changed between the search and the
+// open, and gets a diagnostic rather than an assertion.
+#include "db/dbread.h"
+
+#include <gtest/gtest.h>
+
+#include <ctime>
+#include <filesystem>
+#include <stdexcept>
+#include <string>
+
+#include "calendar/date.h"
+#include "calendar/gregoria.h"
+#include "db/zozodud.h"
+#include "dudav/dudav.h"
+#include "dudav/error.h"
+#include "support/temp_dir.h"
+
+namespace {
+
+using namespace dudav;
+using testsupport::TempDir;
+
+class VanishedFile : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dudav_reset();
+        clock_ = {};
+        clock_.tm_year = 90;
+        clock_.tm_mon = 6;
+        clock_.tm_mday = 4;
+        local = &clock_;
+        today = absolute_from_gregorian(date{7, 4, 1990});
+    }
+    void TearDown() override { dudav_reset(); }
+
+    // The reader's result and everything it wrote to standard error.
+    std::pair<std::int32_t, std::string> read(const std::string& path) {
+        ::testing::internal::CaptureStderr();
+        const std::int32_t r = db_read(path.c_str());
+        return {r, ::testing::internal::GetCapturedStderr()};
+    }
+
+    std::tm clock_{};
+};
+
+TEST_F(VanishedFile, MissingFileIsReportedAndCounted) {
+    TempDir dir;
+    const std::string path = dir / "events.jul";
+    const auto [r, err] = read(path);
+    EXPECT_EQ(err, "Error : Cannot open database file " + path + ": No such file or directory\n");
+    EXPECT_EQ(r, 1);  // nothing printed: the section shows "<none>"
+    EXPECT_EQ(n_errors, 1);
+}
+
+TEST_F(VanishedFile, MissingFileCountsNothingInStatisticsMode) {
+    TempDir dir;
+    dudav::testing = 1;
+    const auto [r, err] = read(dir / "religion");
+    EXPECT_EQ(r, 0);
+    EXPECT_NE(err.find("Cannot open database file"), std::string::npos);
+}
+
+TEST_F(VanishedFile, DirectoryInPlaceOfTheFileIsAReadError) {
+    TempDir dir;
+    const std::string path = dir.mkdir("events.jul");
+    const auto [r, err] = read(path);
+    EXPECT_EQ(err, "Error : Cannot read database file " + path + ": Is a directory\n");
+    EXPECT_EQ(r, 1);
+}
+
+// A file that is gone does not spoil the next one: the reader starts afresh.
+TEST_F(VanishedFile, NextFileReadsNormally) {
+    TempDir dir;
+    const std::string good = dir.write("events.jul", "7/4/1776: Independence declared\n");
+    read(dir / "gone");
+    ::testing::internal::CaptureStdout();
+    const auto [r, err] = read(good);
+    EXPECT_EQ(::testing::internal::GetCapturedStdout(), "    In 1776,  Independence declared\n");
+    EXPECT_EQ(err, "");
+    EXPECT_EQ(r, 0);
+}
+
+// The descriptors this process holds open.
+std::size_t open_fds() {
+    std::size_t n = 0;
+    for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator("/proc/self/fd")) ++n;
+    return n;
+}
+
+struct TooMany : std::runtime_error {
+    TooMany() : std::runtime_error("too many errors") {}
+};
+
+// A replaced handler may unwind out of the reader at the tenth diagnostic;
+// the file must not stay open (a long-lived caller would run out of them).
+TEST_F(VanishedFile, TenthDiagnosticThrownThroughTheReaderClosesTheFile) {
+    TempDir dir;
+    std::string db;
+    for (int i = 0; i < 20; ++i) db += "bad\n";
+    for (const char* form : {"plain", "compressed"}) {
+        SCOPED_TRACE(form);
+        std::string file = db;
+        if (std::string(form) == "compressed") {
+            // The identity code: the stream holds the text itself.
+            std::string header = "\x06\x09\x19\x58";
+            header += std::string("\0\0", 2);
+            const auto n = static_cast<std::uint32_t>(db.size());
+            for (int i = 0; i < 4; ++i) header += static_cast<char>((n >> (8 * i)) & 0xff);
+            for (int v = 0; v < 256; ++v) header += {static_cast<char>(v), '\0'};
+            header += std::string(256, '\x08');
+            file = header + db;
+        }
+        const std::string path = dir.write("events.jul", file);
+        dudav_reset();
+        local = &clock_;
+        on_too_many_errors = [] { throw TooMany(); };
+        const std::size_t before = open_fds();
+        ::testing::internal::CaptureStderr();
+        EXPECT_THROW(db_read(path.c_str()), TooMany);
+        const std::string err = ::testing::internal::GetCapturedStderr();
+        EXPECT_NE(err.find("Abort : Too many errors!\n"), std::string::npos);
+        EXPECT_EQ(open_fds(), before);
+    }
+}
+
+}  // namespace
