@@ -1,0 +1,60 @@
+#pragma once
+// Builds the header of a compressed database file around fuzzer-chosen
+// content, so that the decoder is reached with sound code tables and not
+// only with the random ones a mutator would find by chance.
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <string>
+
+namespace fuzz {
+
+struct code_table {
+    std::array<std::uint16_t, 256> code{};
+    std::array<std::uint8_t, 256> length{};
+};
+
+// Every byte value coded as itself in 8 bits: the stream reads as the
+// symbols it holds, one per byte.
+inline code_table identity_code() {
+    code_table t;
+    for (int v = 0; v < 256; ++v) {
+        t.code[v] = static_cast<std::uint16_t>(v);
+        t.length[v] = 8;
+    }
+    return t;
+}
+
+// The canonical code for the given lengths (0 = absent). Lengths whose
+// Kraft sum exceeds one give codes that overlap: a damaged table.
+inline code_table canonical_code(const std::array<std::uint8_t, 256>& lengths) {
+    code_table t;
+    t.length = lengths;
+    std::uint32_t next = 0;
+    unsigned previous = 0;
+    for (unsigned len = 1; len <= 16; ++len) {
+        for (int v = 0; v < 256; ++v) {
+            if (lengths[v] != len) continue;
+            if (previous != 0) next = (next + 1) << (len - previous);
+            previous = len;
+            t.code[v] = static_cast<std::uint16_t>(next);
+        }
+    }
+    return t;
+}
+
+inline void put_le(std::string& out, std::uint32_t v, int bytes) {
+    for (int i = 0; i < bytes; ++i) out += static_cast<char>((v >> (8 * i)) & 0xff);
+}
+
+inline std::string header(const code_table& t, std::uint32_t file_size, std::uint16_t techniques) {
+    std::string out;
+    out += "\x06\x09\x19\x58";
+    put_le(out, techniques, 2);
+    put_le(out, file_size, 4);
+    for (auto c : t.code) put_le(out, c, 2);
+    for (auto l : t.length) out += static_cast<char>(l);
+    return out;
+}
+
+}  // namespace fuzz

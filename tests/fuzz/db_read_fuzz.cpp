@@ -1,0 +1,93 @@
+// The database reader on any file, plain or compressed, in normal and in
+// statistics mode.
+//
+// Input: a mode byte, two bytes for the reported day, one for mo_day, then
+// the mode's own fields and the contents. Mode bits 0-1 choose the form of
+// the file:
+//   0  the contents as they are (a plain file, or whatever header they hold)
+//   1  a sound header with the 8-bit identity code, then the contents as
+//      the stream; file_size is the number of stream bytes, or taken from
+//      the input when bit 3 is set
+//   2  the magic, then the contents as the rest of the header and stream
+//   3  a canonical code from a list of (byte value, length) pairs: a count
+//      byte, the pairs, two bytes of file_size, then the stream
+// Bit 2 selects statistics mode.
+#include <array>
+#include <ctime>
+#include <string>
+
+#include "calendar/gregoria.h"
+#include "compressed_header.h"
+#include "db/dbread.h"
+#include "fuzz_support.h"
+
+namespace {
+
+std::string database_path;
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    fuzz::discard_stdout();
+    database_path = fuzz::scratch_dir("db_read") + "/events.jan";
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    fuzz::reset_program();
+    fuzz::byte_reader in(data, size);
+    const std::uint8_t mode = in.u8();
+    // A day from 1900 to 2099, where the bundled database is read.
+    const std::int32_t day = 693596 + in.u16() % 73049;
+    const auto month_day = static_cast<std::int16_t>(in.u8() % 100);
+
+    std::string file;
+    switch (mode & 3) {
+        case 0: break;
+        case 1: {
+            const std::uint32_t fs = (mode & 8) ? in.u32() : 0;
+            const auto n = static_cast<std::uint32_t>(in.rest_size());
+            file = fuzz::header(fuzz::identity_code(), (mode & 8) ? fs : n, 0);
+            break;
+        }
+        case 2: file = "\x06\x09\x19\x58"; break;
+        case 3: {
+            std::array<std::uint8_t, 256> lengths{};
+            const unsigned pairs = in.u8();
+            for (unsigned i = 0; i < pairs; ++i) {
+                const std::uint8_t v = in.u8();
+                lengths[v] = static_cast<std::uint8_t>(in.u8() % 17);
+            }
+            file = fuzz::header(fuzz::canonical_code(lengths), in.u16(), 0);
+            break;
+        }
+    }
+    file.append(reinterpret_cast<const char*>(in.rest()), in.rest_size());
+    fuzz::write_whole_file(database_path, file);
+
+    dudav::testing = (mode & 4) ? 1 : 0;
+    dudav::mo_day = month_day;
+    std::tm clock{};
+    if (!dudav::testing) {
+        // In normal mode the reported day is fixed and local agrees with it.
+        dudav::today = day;
+        const dudav::date d = dudav::gregorian_from_absolute(day);
+        clock.tm_year = d.year - 1900;
+        clock.tm_mon = d.month - 1;
+        clock.tm_mday = d.day;
+        if (dudav::mo_day == 99) dudav::mo_day = d.day;
+    } else {
+        // Statistics mode reads the files before the day is known.
+        std::time_t now = std::time(nullptr);
+        clock = *std::localtime(&now);
+    }
+    dudav::local = &clock;
+    try {
+        const std::int32_t r = dudav::db_read(database_path.c_str());
+        if (!dudav::testing && r != 0 && r != 1) __builtin_trap();
+        if (dudav::testing && r < 0) __builtin_trap();
+    } catch (const fuzz::too_many_errors&) {
+    }
+    dudav::local = nullptr;
+    return 0;
+}

@@ -1,0 +1,47 @@
+// The date-expression evaluator on any expression, for any reported day.
+//
+// Input: today (4 bytes), mo_day (2), the reported day's year, month and day
+// of the month as the clock would leave them in local (2 bytes each), then
+// the expression. None of the numbers need agree with each other: the
+// evaluator has to cope with whatever it is handed, day 0 included.
+#include <ctime>
+#include <string>
+
+#include "db/parser.h"
+#include "fuzz_support.h"
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    fuzz::discard_stdout();
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    fuzz::reset_program();
+    fuzz::byte_reader in(data, size);
+    const auto day = static_cast<std::int32_t>(in.u32());
+    const auto month_day = static_cast<std::int16_t>(in.u16());
+    std::tm clock{};
+    clock.tm_year = static_cast<std::int16_t>(in.u16());
+    clock.tm_mon = static_cast<std::int16_t>(in.u16());
+    clock.tm_mday = static_cast<std::int16_t>(in.u16());
+    // The expression is a C string: it ends at the first zero byte.
+    const std::string expression(reinterpret_cast<const char*>(in.rest()), in.rest_size());
+
+    dudav::today = day;
+    dudav::mo_day = month_day;
+    dudav::local = &clock;
+    std::int32_t when = -7;
+    std::int16_t yr = -7;
+    try {
+        const std::int16_t type = dudav::parse_date(expression.c_str(), &when, &yr);
+        if (type != -1 && type != 0 && type != 1 && type != 2) __builtin_trap();
+        // Only a dated line computes a day; the others leave it alone.
+        if (type != 1 && when != -7) __builtin_trap();
+        // Re-entry with the day itself as the target, as the driver does
+        // for the date option: the base must be read before it is stored.
+        dudav::parse_date(expression.c_str(), &dudav::today, &yr);
+    } catch (const fuzz::too_many_errors&) {
+    }
+    dudav::local = nullptr;
+    return 0;
+}
