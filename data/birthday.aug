@@ -1,124 +1,124 @@
 # Birthdays in August (a J before the date marks a Julian calendar date)
-8/1/1744: Jean-Baptiste Lamarck, French naturalist
-8/1/1770: William Clark, American explorer (Lewis and Clark expedition)
-8/1/1819: Herman Melville, American novelist (Moby-Dick)
-8/1/1936: Yves Saint Laurent, French fashion designer
-8/2/1834: Frederic Auguste Bartholdi, French sculptor (Statue of Liberty)
-8/2/1924: James Baldwin, American novelist and essayist
-8/2/1932: Peter O'Toole, British-Irish actor (Lawrence of Arabia)
-8/3/1811: Elisha Otis, American inventor of the safety elevator
-8/3/1887: Rupert Brooke, English poet
-8/3/1926: Tony Bennett, American singer
-8/3/1940: Martin Sheen, American actor
-8/4/1792: Percy Bysshe Shelley, English Romantic poet
-8/4/1900: Elizabeth Bowes-Lyon, British queen consort and Queen Mother
-8/4/1901: Louis Armstrong, American jazz trumpeter and singer
-8/4/1961: Barack Obama, 44th president of the United States
-8/5/1802: Niels Henrik Abel, Norwegian mathematician
-8/5/1850: Guy de Maupassant, French short story writer
-8/5/1906: John Huston, American film director
-8/5/1930: Neil Armstrong, American astronaut, first person on the Moon
-8/6/1809: Alfred Tennyson, English poet laureate
-8/6/1881: Alexander Fleming, Scottish bacteriologist (penicillin)
-8/6/1911: Lucille Ball, American comedian and actress
-8/6/1928: Andy Warhol, American pop artist
-8/7/1867: Emil Nolde, German Expressionist painter
-8/7/1876: Mata Hari, Dutch dancer executed as a spy
-8/7/1942: Garrison Keillor, American humorist and radio host
-8/7/1975: Charlize Theron, South African-American actress
-8/8/1879: Emiliano Zapata, Mexican revolutionary leader
-8/8/1902: Paul Dirac, English theoretical physicist
-8/8/1937: Dustin Hoffman, American actor
-8/8/1981: Roger Federer, Swiss tennis champion
-J8/9/1631: John Dryden, English poet and playwright
-8/9/1776: Amedeo Avogadro, Italian chemist and physicist
-8/9/1896: Jean Piaget, Swiss developmental psychologist
-8/9/1963: Whitney Houston, American singer
-8/10/1814: Henri Nestle, Swiss founder of the Nestle food company
-8/10/1865: Alexander Glazunov, Russian composer
-8/10/1874: Herbert Hoover, 31st president of the United States
-8/10/1960: Antonio Banderas, Spanish actor
-8/11/1897: Enid Blyton, English children's author
-8/11/1921: Alex Haley, American writer (Roots)
-8/11/1950: Steve Wozniak, American co-founder of Apple
-8/11/1953: Hulk Hogan, American professional wrestler
-8/12/1762: George IV, king of the United Kingdom
-8/12/1881: Cecil B. DeMille, American film director and producer
-8/12/1887: Erwin Schroedinger, Austrian physicist (wave equation)
-8/12/1971: Pete Sampras, American tennis champion
-8/13/1818: Lucy Stone, American suffragist and abolitionist
-8/13/1860: Annie Oakley, American sharpshooter
-8/13/1899: Alfred Hitchcock, English film director
-8/13/1926: Fidel Castro, Cuban revolutionary leader
-8/14/1777: Hans Christian Oersted, Danish physicist (electromagnetism)
-8/14/1867: John Galsworthy, English novelist and Nobel laureate
-8/14/1945: Steve Martin, American comedian and actor
-8/14/1959: Magic Johnson, American basketball player
-8/15/1769: Napoleon Bonaparte, French emperor
-8/15/1771: Walter Scott, Scottish novelist (Ivanhoe)
-8/15/1872: Sri Aurobindo, Indian philosopher and nationalist
-8/15/1892: Louis de Broglie, French physicist (matter waves)
-8/16/1832: Wilhelm Wundt, German founder of experimental psychology
-8/16/1845: Gabriel Lippmann, French physicist (colour photography)
-8/16/1920: Charles Bukowski, American poet and novelist
-8/16/1958: Madonna, American singer
-8/17/1786: Davy Crockett, American frontiersman and politician
-8/17/1887: Marcus Garvey, Jamaican political activist
-8/17/1932: V. S. Naipaul, Trinidad-born British writer and Nobel laureate
-8/17/1943: Robert De Niro, American actor
-8/18/1750: Antonio Salieri, Italian composer
-8/18/1774: Meriwether Lewis, American explorer (Lewis and Clark expedition)
-8/18/1934: Roberto Clemente, Puerto Rican baseball player
-8/18/1937: Robert Redford, American actor and director
-8/19/1871: Orville Wright, American aviation pioneer
-8/19/1883: Coco Chanel, French fashion designer
-8/19/1902: Ogden Nash, American writer of light verse
-8/19/1946: Bill Clinton, 42nd president of the United States
-8/20/1779: Jons Jacob Berzelius, Swedish chemist
-8/20/1833: Benjamin Harrison, 23rd president of the United States
-8/20/1890: H. P. Lovecraft, American horror writer
-8/20/1944: Rajiv Gandhi, prime minister of India
-8/21/1789: Augustin-Louis Cauchy, French mathematician
-8/21/1904: Count Basie, American jazz pianist and bandleader
-8/21/1936: Wilt Chamberlain, American basketball player
-8/21/1986: Usain Bolt, Jamaican sprinter
-8/22/1862: Claude Debussy, French composer
-8/22/1902: Leni Riefenstahl, German film director and photographer
-8/22/1920: Ray Bradbury, American writer (Fahrenheit 451)
-8/22/1934: Norman Schwarzkopf, American general
-8/23/1754: Louis XVI, king of France
-8/23/1769: Georges Cuvier, French naturalist (palaeontology)
-8/23/1912: Gene Kelly, American dancer and actor
-8/23/1978: Kobe Bryant, American basketball player
-8/24/1759: William Wilberforce, English campaigner against the slave trade
-8/24/1872: Max Beerbohm, English caricaturist and essayist
-8/24/1899: Jorge Luis Borges, Argentine writer
-8/24/1947: Paulo Coelho, Brazilian novelist (The Alchemist)
-8/25/1744: Johann Gottfried Herder, German philosopher and poet
-8/25/1841: Emil Theodor Kocher, Swiss surgeon and Nobel laureate
-8/25/1918: Leonard Bernstein, American composer and conductor
-8/25/1930: Sean Connery, Scottish actor
-8/26/1740: Joseph-Michel Montgolfier, French balloon pioneer
-8/26/1743: Antoine Lavoisier, French chemist
-8/26/1880: Guillaume Apollinaire, French poet
-8/26/1910: Mother Teresa, Albanian-Indian nun and missionary
-8/27/1770: Georg Wilhelm Friedrich Hegel, German philosopher
-8/27/1877: Charles Rolls, English co-founder of Rolls-Royce
-8/27/1908: Donald Bradman, Australian cricketer
-8/27/1908: Lyndon B. Johnson, 36th president of the United States
-8/28/1749: Johann Wolfgang von Goethe, German poet (Faust)
-8/28/1833: Edward Burne-Jones, English painter
-8/28/1965: Shania Twain, Canadian singer
-8/28/1969: Jack Black, American actor and musician
-J8/29/1632: John Locke, English philosopher
-8/29/1915: Ingrid Bergman, Swedish actress (Casablanca)
-8/29/1920: Charlie Parker, American jazz saxophonist
-8/29/1958: Michael Jackson, American singer and dancer
-8/30/1748: Jacques-Louis David, French painter
-8/30/1797: Mary Shelley, English novelist (Frankenstein)
-8/30/1871: Ernest Rutherford, New Zealand-born physicist (atomic nucleus)
-8/30/1930: Warren Buffett, American investor
-8/31/1821: Hermann von Helmholtz, German physicist and physiologist
-8/31/1870: Maria Montessori, Italian physician and educator
-8/31/1945: Van Morrison, Northern Irish singer
-8/31/1949: Richard Gere, American actor
+8/1/1744:Jean-Baptiste Lamarck, French naturalist
+8/1/1770:William Clark, American explorer (Lewis and Clark expedition)
+8/1/1819:Herman Melville, American novelist (Moby-Dick)
+8/1/1936:Yves Saint Laurent, French fashion designer
+8/2/1834:Frederic Auguste Bartholdi, French sculptor (Statue of Liberty)
+8/2/1924:James Baldwin, American novelist and essayist
+8/2/1932:Peter O'Toole, British-Irish actor (Lawrence of Arabia)
+8/3/1811:Elisha Otis, American inventor of the safety elevator
+8/3/1887:Rupert Brooke, English poet
+8/3/1926:Tony Bennett, American singer
+8/3/1940:Martin Sheen, American actor
+8/4/1792:Percy Bysshe Shelley, English Romantic poet
+8/4/1900:Elizabeth Bowes-Lyon, British queen consort and Queen Mother
+8/4/1901:Louis Armstrong, American jazz trumpeter and singer
+8/4/1961:Barack Obama, 44th president of the United States
+8/5/1802:Niels Henrik Abel, Norwegian mathematician
+8/5/1850:Guy de Maupassant, French short story writer
+8/5/1906:John Huston, American film director
+8/5/1930:Neil Armstrong, American astronaut, first person on the Moon
+8/6/1809:Alfred Tennyson, English poet laureate
+8/6/1881:Alexander Fleming, Scottish bacteriologist (penicillin)
+8/6/1911:Lucille Ball, American comedian and actress
+8/6/1928:Andy Warhol, American pop artist
+8/7/1867:Emil Nolde, German Expressionist painter
+8/7/1876:Mata Hari, Dutch dancer executed as a spy
+8/7/1942:Garrison Keillor, American humorist and radio host
+8/7/1975:Charlize Theron, South African-American actress
+8/8/1879:Emiliano Zapata, Mexican revolutionary leader
+8/8/1902:Paul Dirac, English theoretical physicist
+8/8/1937:Dustin Hoffman, American actor
+8/8/1981:Roger Federer, Swiss tennis champion
+J8/9/1631:John Dryden, English poet and playwright
+8/9/1776:Amedeo Avogadro, Italian chemist and physicist
+8/9/1896:Jean Piaget, Swiss developmental psychologist
+8/9/1963:Whitney Houston, American singer
+8/10/1814:Henri Nestle, Swiss founder of the Nestle food company
+8/10/1865:Alexander Glazunov, Russian composer
+8/10/1874:Herbert Hoover, 31st president of the United States
+8/10/1960:Antonio Banderas, Spanish actor
+8/11/1897:Enid Blyton, English children's author
+8/11/1921:Alex Haley, American writer (Roots)
+8/11/1950:Steve Wozniak, American co-founder of Apple
+8/11/1953:Hulk Hogan, American professional wrestler
+8/12/1762:George IV, king of the United Kingdom
+8/12/1881:Cecil B. DeMille, American film director and producer
+8/12/1887:Erwin Schroedinger, Austrian physicist (wave equation)
+8/12/1971:Pete Sampras, American tennis champion
+8/13/1818:Lucy Stone, American suffragist and abolitionist
+8/13/1860:Annie Oakley, American sharpshooter
+8/13/1899:Alfred Hitchcock, English film director
+8/13/1926:Fidel Castro, Cuban revolutionary leader
+8/14/1777:Hans Christian Oersted, Danish physicist (electromagnetism)
+8/14/1867:John Galsworthy, English novelist and Nobel laureate
+8/14/1945:Steve Martin, American comedian and actor
+8/14/1959:Magic Johnson, American basketball player
+8/15/1769:Napoleon Bonaparte, French emperor
+8/15/1771:Walter Scott, Scottish novelist (Ivanhoe)
+8/15/1872:Sri Aurobindo, Indian philosopher and nationalist
+8/15/1892:Louis de Broglie, French physicist (matter waves)
+8/16/1832:Wilhelm Wundt, German founder of experimental psychology
+8/16/1845:Gabriel Lippmann, French physicist (colour photography)
+8/16/1920:Charles Bukowski, American poet and novelist
+8/16/1958:Madonna, American singer
+8/17/1786:Davy Crockett, American frontiersman and politician
+8/17/1887:Marcus Garvey, Jamaican political activist
+8/17/1932:V. S. Naipaul, Trinidad-born British writer and Nobel laureate
+8/17/1943:Robert De Niro, American actor
+8/18/1750:Antonio Salieri, Italian composer
+8/18/1774:Meriwether Lewis, American explorer (Lewis and Clark expedition)
+8/18/1934:Roberto Clemente, Puerto Rican baseball player
+8/18/1937:Robert Redford, American actor and director
+8/19/1871:Orville Wright, American aviation pioneer
+8/19/1883:Coco Chanel, French fashion designer
+8/19/1902:Ogden Nash, American writer of light verse
+8/19/1946:Bill Clinton, 42nd president of the United States
+8/20/1779:Jons Jacob Berzelius, Swedish chemist
+8/20/1833:Benjamin Harrison, 23rd president of the United States
+8/20/1890:H. P. Lovecraft, American horror writer
+8/20/1944:Rajiv Gandhi, prime minister of India
+8/21/1789:Augustin-Louis Cauchy, French mathematician
+8/21/1904:Count Basie, American jazz pianist and bandleader
+8/21/1936:Wilt Chamberlain, American basketball player
+8/21/1986:Usain Bolt, Jamaican sprinter
+8/22/1862:Claude Debussy, French composer
+8/22/1902:Leni Riefenstahl, German film director and photographer
+8/22/1920:Ray Bradbury, American writer (Fahrenheit 451)
+8/22/1934:Norman Schwarzkopf, American general
+8/23/1754:Louis XVI, king of France
+8/23/1769:Georges Cuvier, French naturalist (palaeontology)
+8/23/1912:Gene Kelly, American dancer and actor
+8/23/1978:Kobe Bryant, American basketball player
+8/24/1759:William Wilberforce, English campaigner against the slave trade
+8/24/1872:Max Beerbohm, English caricaturist and essayist
+8/24/1899:Jorge Luis Borges, Argentine writer
+8/24/1947:Paulo Coelho, Brazilian novelist (The Alchemist)
+8/25/1744:Johann Gottfried Herder, German philosopher and poet
+8/25/1841:Emil Theodor Kocher, Swiss surgeon and Nobel laureate
+8/25/1918:Leonard Bernstein, American composer and conductor
+8/25/1930:Sean Connery, Scottish actor
+8/26/1740:Joseph-Michel Montgolfier, French balloon pioneer
+8/26/1743:Antoine Lavoisier, French chemist
+8/26/1880:Guillaume Apollinaire, French poet
+8/26/1910:Mother Teresa, Albanian-Indian nun and missionary
+8/27/1770:Georg Wilhelm Friedrich Hegel, German philosopher
+8/27/1877:Charles Rolls, English co-founder of Rolls-Royce
+8/27/1908:Donald Bradman, Australian cricketer
+8/27/1908:Lyndon B. Johnson, 36th president of the United States
+8/28/1749:Johann Wolfgang von Goethe, German poet (Faust)
+8/28/1833:Edward Burne-Jones, English painter
+8/28/1965:Shania Twain, Canadian singer
+8/28/1969:Jack Black, American actor and musician
+J8/29/1632:John Locke, English philosopher
+8/29/1915:Ingrid Bergman, Swedish actress (Casablanca)
+8/29/1920:Charlie Parker, American jazz saxophonist
+8/29/1958:Michael Jackson, American singer and dancer
+8/30/1748:Jacques-Louis David, French painter
+8/30/1797:Mary Shelley, English novelist (Frankenstein)
+8/30/1871:Ernest Rutherford, New Zealand-born physicist (atomic nucleus)
+8/30/1930:Warren Buffett, American investor
+8/31/1821:Hermann von Helmholtz, German physicist and physiologist
+8/31/1870:Maria Montessori, Italian physician and educator
+8/31/1945:Van Morrison, Northern Irish singer
+8/31/1949:Richard Gere, American actor

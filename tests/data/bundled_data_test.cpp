@@ -69,6 +69,8 @@ TEST(BundledData, EveryLineKeepsTheFormat) {
             ASSERT_NE(colon, std::string::npos);
             EXPECT_LE(colon, 80u) << "date part";
             EXPECT_LE(line.size() - colon - 1, 80u) << "text part";
+            // The report puts its own blank before the text ("In 1879, ...").
+            EXPECT_NE(line[colon + 1], ' ') << "text starts with a blank";
         }
     }
 }

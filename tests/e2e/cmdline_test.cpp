@@ -13,17 +13,19 @@ using testsupport::GoldenCase;
 using testsupport::run_dudav;
 using testsupport::TempDir;
 
-const std::string kJuly4Files = "7/4/1872: Calvin Coolidge, US president\n";
-
 std::map<std::string, std::string> all_sections() {
-    return {{"birthday.jul", "7/4/1872: Calvin Coolidge\n"},
-            {"events.jul", "7/4/1776: Independence declared\n"},
-            {"religion", "7/4: A feast\n"},
-            {"personal", "7/4: A party\n"}};
+    return {{"birthday.jul", "7/4/1872:Calvin Coolidge\n"},
+            {"events.jul", "7/4/1776:Independence declared\n"},
+            {"religion", "7/4:A feast\n"},
+            {"personal", "7/4:A party\n"}};
 }
 
 const std::string kBorn = "\nBorn today ...\n\n    In 1872, Calvin Coolidge\n";
-const std::string kEvents = "\nEvents today ...\n\n    In 1776, Independence declared\n";
+// The moon-phase line of the day comes before the monthly entries.
+const std::string kEvents =
+    "\nEvents today ...\n\n"
+    "             First Quarter Moon (8:13 pm EDT +/- 2 mins).\n"
+    "    In 1776, Independence declared\n";
 const std::string kReligion = "\nReligious events today ...\n\n             A feast\n";
 const std::string kPersonal = "\nPersonal events today ...\n\n             A party\n";
 
@@ -73,17 +75,17 @@ INSTANTIATE_TEST_SUITE_P(
                    2},
         // Month-only dates take the day of option m; "ALL" is no "all".
         GoldenCase{"MonthDayNumber", {"-b", "-m", "15", "-d", "7/15/1990"},
-                   {{"birthday.jul", "7: mid-month\n"}},
+                   {{"birthday.jul", "7:mid-month\n"}},
                    "July 15, 1990\n\nBorn today ...\n\n             mid-month\n\n", "", 0},
         GoldenCase{"MonthDayAllUpperCaseIsZero", {"-b", "-m", "ALL", "-d", "6/30/1990"},
-                   {{"birthday.jun", "7: day zero of July\n"}},
+                   {{"birthday.jun", "7:day zero of July\n"}},
                    "June 30, 1990\n\nBorn today ...\n\n             day zero of July\n\n", "",
                    0},
         GoldenCase{"MonthDayAll", {"-b", "-m", "all", "-d", "7/21/1990"},
-                   {{"birthday.jul", "7: any day of July\n"}},
+                   {{"birthday.jul", "7:any day of July\n"}},
                    "July 21, 1990\n\nBorn today ...\n\n             any day of July\n\n", "", 0},
         // Statistics mode runs despite option errors and ends with 0.
-        GoldenCase{"StatisticsDespiteErrors", {"-t", "-x"}, {{"birthday.jan", "1/1: x\n"}},
+        GoldenCase{"StatisticsDespiteErrors", {"-t", "-x"}, {{"birthday.jan", "1/1:x\n"}},
                    "Testing ...\n"
                    "  birthday.jan ... \t1 entries.\n"
                    "  ------------------------------------------------\n"
@@ -99,7 +101,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(CommandLineLimits, TenthDiagnosticAborts) {
     TempDir dir;
     std::string lines;
-    for (int i = 0; i < 12; ++i) lines += "x7/4: entry\n";
+    for (int i = 0; i < 12; ++i) lines += "x7/4:entry\n";
     dir.write("birthday.jul", lines);
     const auto r = run_dudav({"-b", "-d", "7/4/1900"}, dir.path());
     std::string err;
@@ -117,7 +119,7 @@ TEST(CommandLineLimits, TenthDiagnosticAborts) {
 // a day of June, and the month-only entries then use that day.
 TEST(CommandLineLimits, MonthDayAllWithMonthOnlyDate) {
     TempDir dir;
-    dir.write("birthday.jun", "6: month-only June entry\n");
+    dir.write("birthday.jun", "6:month-only June entry\n");
     const auto r = run_dudav({"-b", "-m", "all", "-d", "3"}, dir.path());
     const std::time_t now = std::time(nullptr);
     const int year = std::localtime(&now)->tm_year + 1900;

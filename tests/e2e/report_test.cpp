@@ -29,8 +29,8 @@ std::string born(const std::string& entries) { return "\nBorn today ...\n\n" + e
 
 TEST(Search, CurrentDirectoryWinsOverSearchPath) {
     TempDir dir;
-    dir.write("birthday.jul", "7/10/1856: from the current directory\n");
-    dir.write("lib/birthday.jul", "7/10/1856: from the search path\n");
+    dir.write("birthday.jul", "7/10/1856:from the current directory\n");
+    dir.write("lib/birthday.jul", "7/10/1856:from the search path\n");
     EXPECT_EQ(run_out({"-b", "-d", "7/10/1900"}, dir, "lib"),
               banner("DUDAV") + kQuietHeading + born("    In 1856, from the current directory\n") +
                   "\n");
@@ -39,7 +39,7 @@ TEST(Search, CurrentDirectoryWinsOverSearchPath) {
 TEST(Search, LaterElementWhenEarlierLacksTheFile) {
     TempDir dir;
     dir.mkdir("one");
-    dir.write("two/birthday.jul", "7/10/1856: found in two\n");
+    dir.write("two/birthday.jul", "7/10/1856:found in two\n");
     // A directory that bears the file's name does not count.
     dir.mkdir("birthday.jul");
     EXPECT_EQ(run_out({"-b", "-d", "7/10/1900"}, dir, "one;two;"),
@@ -59,7 +59,7 @@ TEST(Search, LaterElementWhenEarlierLacksTheFile) {
 TEST(Search, AbsoluteDirectoriesAndOverlongElements) {
     TempDir dir;
     TempDir lib;
-    lib.write("birthday.jul", "7/10/1856: absolute\n");
+    lib.write("birthday.jul", "7/10/1856:absolute\n");
     // An element far longer than any path buffer is simply not a directory.
     const std::string huge(5000, 'x');
     EXPECT_EQ(run_out({"-b", "-d", "7/10/1900"}, dir, huge + ";" + lib.path()),
@@ -69,8 +69,8 @@ TEST(Search, AbsoluteDirectoriesAndOverlongElements) {
 TEST(Search, UnreadableFileDoesNotCount) {
     if (geteuid() == 0) GTEST_SKIP() << "running as root: every file is readable";
     TempDir dir;
-    const std::string locked = dir.write("birthday.jul", "7/10/1856: locked\n");
-    dir.write("lib/birthday.jul", "7/10/1856: readable\n");
+    const std::string locked = dir.write("birthday.jul", "7/10/1856:locked\n");
+    dir.write("lib/birthday.jul", "7/10/1856:readable\n");
     ASSERT_EQ(chmod(locked.c_str(), 0), 0);
     EXPECT_EQ(run_out({"-b", "-d", "7/10/1900"}, dir, "lib"),
               banner("DUDAV") + kQuietHeading + born("    In 1856, readable\n") + "\n");
@@ -78,7 +78,7 @@ TEST(Search, UnreadableFileDoesNotCount) {
 
 TEST(Search, MissingMonthlyFileLeavesTheSectionOut) {
     TempDir dir;
-    dir.write("birthday.jun", "7/10/1856: wrong month\n");
+    dir.write("birthday.jun", "7/10/1856:wrong month\n");
     EXPECT_EQ(run_out({"-b", "-d", "7/10/1900"}, dir), banner("DUDAV") + kQuietHeading + "\n");
 }
 
@@ -87,6 +87,8 @@ struct EventsCase {
     std::map<std::string, std::string> files;
     std::string section;
 };
+
+void PrintTo(const EventsCase& c, std::ostream* os) { *os << c.name; }
 
 class EventsSection : public ::testing::TestWithParam<EventsCase> {};
 
@@ -102,17 +104,17 @@ const std::string kHeading = "\nEvents today ...\n\n";
 INSTANTIATE_TEST_SUITE_P(
     Golden, EventsSection,
     ::testing::Values(
-        EventsCase{"OnlyMonthlyWithNothing", {{"events.jul", "7/11/1804: not today\n"}}, kHeading},
+        EventsCase{"OnlyMonthlyWithNothing", {{"events.jul", "7/11/1804:not today\n"}}, kHeading},
         EventsCase{"BothWithNothing",
-                   {{"events.jul", "7/11/1804: not today\n"}, {"events.oth", "U(5/14): no\n"}},
+                   {{"events.jul", "7/11/1804:not today\n"}, {"events.oth", "U(5/14):no\n"}},
                    kHeading + "    <none>\n"},
         EventsCase{"OtherHasEntry",
-                   {{"events.jul", "7/11/1804: not today\n"}, {"events.oth", "T(7/10): a Tuesday\n"}},
+                   {{"events.jul", "7/11/1804:not today\n"}, {"events.oth", "T(7/10):a Tuesday\n"}},
                    kHeading + "             a Tuesday\n"},
         EventsCase{"BothHaveEntries",
-                   {{"events.jul", "7/10/1804: monthly\n"}, {"events.oth", "T(7/10): a Tuesday\n"}},
+                   {{"events.jul", "7/10/1804:monthly\n"}, {"events.oth", "T(7/10):a Tuesday\n"}},
                    kHeading + "             a Tuesday\n    In 1804, monthly\n"},
-        EventsCase{"MonthlyMissing", {{"events.oth", "U(5/14): no\n"}}, kHeading},
+        EventsCase{"MonthlyMissing", {{"events.oth", "U(5/14):no\n"}}, kHeading},
         EventsCase{"NeitherFile", {}, ""}),
     [](const ::testing::TestParamInfo<EventsCase>& info) { return info.param.name; });
 
@@ -120,18 +122,18 @@ TEST(Report, FullRunOfJulyFourth) {
     TempDir dir;
     dir.write("birthday.jul",
               "# July birthdays\n"
-              "7/4/1804: Nathaniel Hawthorne, novelist\n"
-              "7/5/1810: P. T. Barnum, showman\n");
+              "7/4/1804:Nathaniel Hawthorne, novelist\n"
+              "7/5/1810:P. T. Barnum, showman\n");
     dir.write("events.jul",
-              "7/4/1776: The Declaration of Independence is adopted\n"
+              "7/4/1776:The Declaration of Independence is adopted\n"
               ":   in Philadelphia\n"
               "# a comment does not end the continuation\n"
               ":   by the Continental Congress\n"
-              "7/4/-100: An event before the common era\n"
+              "7/4/-100:An event before the common era\n"
               ": with its own continuation\n"
-              "7/5/1811: Venezuela declares independence\n"
+              "7/5/1811:Venezuela declares independence\n"
               ": never printed\n");
-    dir.write("religion", "7/4: A day without a year\n: and its continuation\n");
+    dir.write("religion", "7/4:A day without a year\n: and its continuation\n");
     const auto r = run_dudav({"-d", "7/4/1900"}, dir.path());
     EXPECT_EQ(r.err, "");
     EXPECT_EQ(r.status, 0);
@@ -140,21 +142,22 @@ TEST(Report, FullRunOfJulyFourth) {
                          "\nBorn today ...\n\n"
                          "    In 1804, Nathaniel Hawthorne, novelist\n"
                          "\nEvents today ...\n\n"
+                         "             First Quarter Moon (8:13 pm EDT +/- 2 mins).\n"
                          "    In 1776, The Declaration of Independence is adopted\n"
                          "                  in Philadelphia\n"
                          "                  by the Continental Congress\n"
                          "    In 100 BC, An event before the common era\n"
                          "                   with its own continuation\n"
                          "\nReligious events today ...\n\n"
-                         "              A day without a year\n"
+                         "             A day without a year\n"
                          "                and its continuation\n"
                          "\n");
 }
 
 TEST(Report, BadLinesAreNumberedPerFileAndCounted) {
     TempDir dir;
-    dir.write("birthday.jul", "7/10/1856: fine\nQ7/10: odd letter\n7/10/1900: fine too\n");
-    dir.write("events.jul", "7/11: fine\n7/11: fine\n\n");
+    dir.write("birthday.jul", "7/10/1856:fine\nQ7/10:odd letter\n7/10/1900:fine too\n");
+    dir.write("events.jul", "7/11:fine\n7/11:fine\n\n");
     const auto r = run_dudav({"-be", "-d", "7/10/1900"}, dir.path());
     EXPECT_EQ(r.err,
               "Error on line 2: Unknown letter modifier = 'Q'\n"
@@ -172,13 +175,13 @@ TEST(Report, BadLinesAreNumberedPerFileAndCounted) {
 TEST(Statistics, CountsFormatsAndAverages) {
     TempDir dir;
     std::string b365, e100;
-    for (int i = 0; i < 365; ++i) b365 += "1/1/1900: someone\n";
-    for (int i = 0; i < 100; ++i) e100 += "2/1/1900: something\n";
+    for (int i = 0; i < 365; ++i) b365 += "1/1/1900:someone\n";
+    for (int i = 0; i < 100; ++i) e100 += "2/1/1900:something\n";
     dir.write("birthday.jan", b365);
     dir.write("events.feb", e100);
-    dir.write("events.oth", "U(5/14): a rule\n: continuation\n# comment\nQ1/1: bad but counted\n");
+    dir.write("events.oth", "U(5/14):a rule\n: continuation\n# comment\nQ1/1:bad but counted\n");
     dir.write("religion", "E: Easter\n");
-    dir.write("personal", "1/1: never counted\n");
+    dir.write("personal", "1/1:never counted\n");
     const auto r = run_dudav({"-t"}, dir.path());
     EXPECT_EQ(r.err, "Error on line 4: Unknown letter modifier = 'Q'\n");
     EXPECT_EQ(r.status, 0);
@@ -211,7 +214,7 @@ TEST(Statistics, NothingFound) {
 TEST(Statistics, LargeCountsDoNotWrap) {
     TempDir dir;
     std::string lines;
-    for (int i = 0; i < 40000; ++i) lines += "3/1/1900: x\n";
+    for (int i = 0; i < 40000; ++i) lines += "3/1/1900:x\n";
     dir.write("events.mar", lines);
     const auto r = run_dudav({"-t"}, dir.path());
     EXPECT_NE(r.out.find("  events.mar ... \t40000 entries.\n"), std::string::npos) << r.out;

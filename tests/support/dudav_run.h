@@ -2,6 +2,7 @@
 // Golden runs of the dudav binary in a directory of fixture files.
 #include <map>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,8 @@ struct GoldenCase {
     std::string err;
     int status;
 };
+
+inline void PrintTo(const GoldenCase& c, std::ostream* os) { *os << c.name; }
 
 // Runs dudav in dir with TZ=EST5EDT and RUVODOZE set to the empty string
 // (the current directory only) unless env says otherwise.
