@@ -34,7 +34,7 @@ constexpr std::int32_t days_between_years(std::int32_t from, std::int32_t to) {
 // A month number named in a given year, resolved to a real month (1..12) and
 // the year it lies in. Months past December count on into the following
 // years, so month 13 of 1992 is January 1993; months of 0 or less are read as
-// January, which is what the month sum always made of them (it adds nothing).
+// January, which is what the month sum makes of them (it adds nothing).
 struct month_in_year {
     std::int32_t month;
     std::int32_t year;

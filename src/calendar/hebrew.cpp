@@ -101,10 +101,11 @@ struct month_in_year {
 };
 
 // A month number named in a given year, resolved to a month of a year. A
-// month past the year's last counts on in the order of the year, Nisan to Elul
-// and then into the following years: month 13 of a common year is its Nisan
-// (as the month sum always made of it), month 19 of a common year is Tishri of
-// the next. Months of 0 or less add no months and so stand for Nisan.
+// month past the year's last counts on in the order of the year, Nisan to
+// Elul and then into the following years: month 13 of a common year is its
+// Nisan (which is what the month sum makes of it), month 19 of a common year
+// is Tishri of the next. Months of 0 or less add no months: they stand for
+// Nisan.
 constexpr month_in_year resolve_month(std::int16_t month, std::int16_t year) {
     if (month < 1) return {1, year};
     if (month <= months_in_year(leap_year(year))) return {month, year};
@@ -165,10 +166,9 @@ std::int32_t absolute_from_hebrew(date dt) {
 // The year comes from an estimate that never passes the year holding d and a
 // short forward search. From the first week of the count on, the estimate
 // takes the mean year: 1 Tishri of year y falls between 26 days before and
-// five days after (y - 1) mean years, so the estimate lands at most a year
-// early. Earlier days
-// keep the plain estimate (d + 1373429) / 366, from which the search does not
-// move. Days after the end of year 32767 cannot be written as a date and give
+// five days after (y - 1) mean years, so with a margin of six days the
+// estimate lands at most a year early. Earlier days keep the plain estimate
+// (d + 1373429) / 366, from which the search does not move. Days after the end of year 32767 cannot be written as a date and give
 // its last day, 29 Elul.
 date hebrew_from_absolute(std::int32_t d) {
     constexpr hebrew_year last = year_facts(max_year);

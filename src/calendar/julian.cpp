@@ -31,7 +31,7 @@ constexpr std::int32_t days_between_years(std::int32_t from, std::int32_t to) {
 // A month number named in a given year, resolved to a real month (1..12) and
 // the year it lies in. Months past December count on into the following
 // years; months of 0 or less are read as January, which is what the month sum
-// always made of them (it adds nothing).
+// makes of them (it adds nothing).
 struct month_in_year {
     std::int32_t month;
     std::int32_t year;
@@ -67,7 +67,7 @@ std::int32_t absolute_from_julian(date dt) {
 
 // The year comes from an estimate that never passes the year holding d and a
 // short forward search. From the epoch on (d >= -1), the estimate takes the
-// mean year of the four-year cycle of 1461 days and lands at most one year
+// mean year of the four-year cycle of 1461 days and lands at most two years
 // early; earlier days keep the plain estimate (d + 2) / 366 (no year is longer),
 // from which the search never moves. The search stops at the largest year:
 // days after its end cannot be written as a date and give its last day.
