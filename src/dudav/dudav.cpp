@@ -146,6 +146,8 @@ bool local_reading(double jd, std::int16_t reported_year, clock_reading& r) {
             d += 1.0;
         }
     }
+    // Only a day of the month can match; anything else is no reading at all.
+    if (!(d > -1.0 && d < 64.0)) return false;
     const date temp{m, static_cast<std::int16_t>(d), y};
     if (absolute_from_gregorian(temp) != today) return false;
     // Round to the minute; the hour may reach 24 here and is printed as such.
