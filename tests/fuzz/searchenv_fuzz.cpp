@@ -16,6 +16,9 @@
 namespace {
 
 constexpr const char* variable = "DUDAV_FUZZ_SEARCH";
+// Starts out as a variable of another name: putenv ignores a string
+// without "=".
+char environment_entry[1 << 16] = "_UDAV_FUZZ_SEARCH=";
 
 // An independent look at the result: a regular file that can be opened.
 bool readable_regular_file(const std::string& path) {
@@ -38,6 +41,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     fuzz::write_whole_file("sub/religion", "E: Easter\n");
     fuzz::write_whole_file("sub/personal", "1/1: x\n");
     chmod("sub/personal", 0);
+    putenv(environment_entry);
     return 0;
 }
 
@@ -49,10 +53,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string name = nul == std::string::npos ? std::string() : rest.substr(nul + 1);
     if (name.find('\0') != std::string::npos) return 0;  // not a C string
 
-    if (data[0] & 1)
-        unsetenv(variable);
-    else
-        setenv(variable, value.c_str(), 1);
+    // setenv keeps every value it was ever given, so a fuzzer that calls it
+    // with new values grows without bound; the variable lives in a buffer
+    // of our own instead, placed in the environment once.
+    const std::size_t name_length = std::strlen(variable);
+    if (name_length + 1 + value.size() + 1 > sizeof environment_entry) return 0;
+    std::memcpy(environment_entry, variable, name_length);
+    environment_entry[name_length] = '=';
+    std::memcpy(environment_entry + name_length + 1, value.c_str(), value.size() + 1);
+    // A name that is not the variable's stands for the variable being unset.
+    if (data[0] & 1) environment_entry[0] = '_';
     std::string path = "stale";
     dudav::my_searchenv(name.c_str(), variable, path);
     if (!path.empty() && !readable_regular_file(path)) __builtin_trap();
