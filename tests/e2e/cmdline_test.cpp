@@ -73,6 +73,21 @@ INSTANTIATE_TEST_SUITE_P(
                    "Error : Extra input on command line: 'foo'\n"
                    "Error : in argument list, see above ...\n",
                    2},
+        // A faulty date expression stops the run before the heading.
+        GoldenCase{"BadDateExpression", {"-d", "7/4+x"}, {}, "",
+                   "Error : Number expected, encountered 'X'\n"
+                   "Error : Extra information = 'X'\n",
+                   2},
+        GoldenCase{"DateExpressionOfNoDay", {"-d", "Q"}, {}, "",
+                   "Error : Unknown letter modifier = 'Q'\n", 1},
+        GoldenCase{"DateBeforeYearOne", {"-d", "1/1/-1"}, {}, "",
+                   "Error : Date out of range (years 1 to 32766): '1/1/-1'\n", 1},
+        // An expression longer than any buffer: blanks are skipped, and a run
+        // of 200 digits is one number (here 7).
+        GoldenCase{"LongExpression", {"-d", "7/4/1900" + std::string(100, ' ')}, {},
+                   "July 4, 1900\n\n", "", 0},
+        GoldenCase{"TwoHundredDigits", {"-d", std::string(199, '0') + "7/4/1900"}, {},
+                   "July 4, 1900\n\n", "", 0},
         // Month-only dates take the day of option m; "ALL" is no "all".
         GoldenCase{"MonthDayNumber", {"-b", "-m", "15", "-d", "7/15/1990"},
                    {{"birthday.jul", "7:mid-month\n"}},
