@@ -6,21 +6,10 @@
 #include <limits>
 
 #include "calendar/gregoria.h"
+#include "date_checks.h"
 
 namespace dudav {
 namespace {
-
-constexpr std::int32_t int32_min = std::numeric_limits<std::int32_t>::min();
-constexpr std::int32_t int32_max = std::numeric_limits<std::int32_t>::max();
-
-bool same(date a, date b) { return a.month == b.month && a.day == b.day && a.year == b.year; }
-
-::testing::AssertionResult is_date(date got, date want) {
-    if (same(got, want)) return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "got " << got.month << "/" << got.day << "/"
-                                         << got.year << ", want " << want.month << "/"
-                                         << want.day << "/" << want.year;
-}
 
 TEST(Julian, KnownDaysBothWays) {
     struct {
