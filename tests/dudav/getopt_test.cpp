@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,12 @@ struct Case {
     std::vector<Step> steps;         // up to and including the -1
     std::string messages;            // what the scanner writes to stderr
 };
+
+// The words, not the bytes: the default printer dumps the objects raw,
+// unused string storage included, which valgrind reports as uninitialised.
+void PrintTo(const Case& c, std::ostream* os) {
+    for (const auto& w : c.words) *os << '[' << w << ']';
+}
 
 class GetoptTest : public ::testing::TestWithParam<Case> {};
 
