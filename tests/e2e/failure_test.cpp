@@ -3,6 +3,7 @@
 // format. Each ends with a clear message and a status that says so.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -30,6 +31,10 @@ struct UnwritableCase {
     bool close_stdout;  // otherwise standard output is /dev/full
     std::string err;
 };
+
+// By name: the default printer dumps the bytes, padding included, which
+// valgrind rightly reports as uninitialised.
+void PrintTo(const UnwritableCase& c, std::ostream* os) { *os << c.name; }
 
 class UnwritableReport : public ::testing::TestWithParam<UnwritableCase> {};
 
