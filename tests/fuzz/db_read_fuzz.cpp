@@ -29,11 +29,14 @@ std::string database_path;
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     fuzz::discard_stdout();
-    database_path = fuzz::scratch_dir("db_read") + "/events.jan";
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    if (database_path.empty()) database_path = fuzz::scratch_dir("db_read") + "/events.jan";
+    // Taken anew for every input: libFuzzer itself may open files between
+    // inputs (its symbolizer's pipes, for one) and keep them.
+    const int free_fd = fuzz::lowest_free_fd();
     fuzz::reset_program();
     fuzz::byte_reader in(data, size);
     const std::uint8_t mode = in.u8();
@@ -89,5 +92,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     } catch (const fuzz::too_many_errors&) {
     }
     dudav::local = nullptr;
+    // The reader closes its file on every way out, the unwinding tenth
+    // diagnostic included.
+    if (fuzz::lowest_free_fd() != free_fd) __builtin_trap();
     return 0;
 }

@@ -84,6 +84,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (auto& w : words) argv.push_back(w.data());
     argv.push_back(nullptr);
 
+    // Taken anew for every input: libFuzzer itself may open files between
+    // inputs (its symbolizer's pipes, for one) and keep them.
+    const int free_fd = fuzz::lowest_free_fd();
     setenv("RUVODOZE", (selector & 1) ? fixture_dir.c_str() : empty_dir.c_str(), 1);
     fuzz::reset_program();
     try {
@@ -94,5 +97,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     } catch (const fuzz::too_many_errors&) {
     }
     std::fflush(stdout);
+    // No run may leave a database file open behind it.
+    if (fuzz::lowest_free_fd() != free_fd) __builtin_trap();
     return 0;
 }

@@ -42,6 +42,14 @@ inline void reset_program() {
     std::clearerr(stderr);
 }
 
+// The lowest free descriptor. It is the same before and after every input
+// unless the input left a file open: the open takes the lowest one free.
+inline int lowest_free_fd() {
+    const int fd = open("/dev/null", O_RDONLY);
+    if (fd >= 0) close(fd);
+    return fd;
+}
+
 // A private scratch directory, made once per process.
 inline std::string scratch_dir(const char* tag) {
     const char* base = std::getenv("TMPDIR");
