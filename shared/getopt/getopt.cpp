@@ -44,13 +44,13 @@ int getopt(int argc, char* const* argv, const char* opts) {
     if (in < 1 || static_cast<std::size_t>(in) >= std::strlen(word)) in = 1;
 
     const char c = word[in];
-    const char* spec = (c == ':') ? nullptr : std::strchr(opts, c);
-    if (spec == nullptr) {
+    const char* entry = (c == ':') ? nullptr : std::strchr(opts, c);
+    if (entry == nullptr) {
         getopt_error("unknown option: ", c);
         step_letter(word);
         return '?';
     }
-    if (spec[1] == ':') {
+    if (entry[1] == ':') {
         if (word[in + 1] != '\0') {
             optarg = &word[in + 1];
             ++optind;
