@@ -2,22 +2,18 @@
 
 #include <cstdint>
 
+#include "calendar/twelve_months.h"
+
 namespace dudav {
 namespace {
+
+using namespace twelve_months;
 
 // The largest year a date record can hold.
 constexpr std::int16_t max_year = 32767;
 
-// Days before the first of each month in a common year, January first.
-constexpr std::int16_t days_before_month[12] = {0,   31,  59,  90,  120, 151,
-                                                181, 212, 243, 273, 304, 334};
-
 constexpr bool leap_year(std::int32_t year) {
     return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
-}
-
-constexpr std::int32_t floor_div(std::int32_t a, std::int32_t b) {
-    return a / b - (a % b != 0 && (a < 0) != (b < 0));
 }
 
 // Leap years in 1..y, taken with floor division so that the difference of two
@@ -31,22 +27,9 @@ constexpr std::int32_t days_between_years(std::int32_t from, std::int32_t to) {
     return 365 * (to - from) + leap_years_through(to - 1) - leap_years_through(from - 1);
 }
 
-// A month number named in a given year, resolved to a real month (1..12) and
-// the year it lies in. Months past December count on into the following
-// years, so month 13 of 1992 is January 1993; months of 0 or less are read as
-// January, which is what the month sum makes of them (it adds nothing).
-struct month_in_year {
-    std::int32_t month;
-    std::int32_t year;
-};
-
-constexpr month_in_year resolve_month(std::int16_t month, std::int16_t year) {
-    if (month < 1) return {1, year};
-    return {(month - 1) % 12 + 1, year + (month - 1) / 12};
-}
-
+// Days of the year before the first of the month, by this calendar's leap rule.
 constexpr std::int32_t days_before(month_in_year m) {
-    return days_before_month[m.month - 1] + (m.month > 2 && leap_year(m.year));
+    return twelve_months::days_before(m, leap_year(m.year));
 }
 
 }  // namespace

@@ -230,7 +230,6 @@ void events_section(date dtoday) {
     const std::string monthly = find_database(monthly_name("events.", local->tm_mon).c_str());
     if (monthly.empty()) return;
     if (tempb == 0) std::printf("\nEvents today ...\n\n");
-    std::fflush(stdout);
     print_season_and_moon_lines(stdout, dtoday);
     if (db_read(monthly.c_str()) != 0 && tempb == 2) std::printf("    <none>\n");
 }

@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <string>
 
+#include "fuzz_support.h"
+
 namespace fuzz {
 
 struct code_table {
@@ -55,6 +57,19 @@ inline std::string header(const code_table& t, std::uint32_t file_size, std::uin
     for (auto c : t.code) put_le(out, c, 2);
     for (auto l : t.length) out += static_cast<char>(l);
     return out;
+}
+
+// A header whose canonical code takes its lengths from (byte, length) pairs
+// read off the input, so the fuzzer can shape any table, sound or not, with
+// a file_size of its choosing.
+inline std::string header_from_pairs(byte_reader& in) {
+    std::array<std::uint8_t, 256> lengths{};
+    const unsigned pairs = in.u8();
+    for (unsigned i = 0; i < pairs; ++i) {
+        const std::uint8_t v = in.u8();
+        lengths[v] = static_cast<std::uint8_t>(in.u8() % 17);
+    }
+    return header(canonical_code(lengths), in.u16(), 0);
 }
 
 }  // namespace fuzz

@@ -12,7 +12,6 @@
 //   3  a canonical code from a list of (byte value, length) pairs: a count
 //      byte, the pairs, two bytes of file_size, then the stream
 // Bit 2 selects statistics mode.
-#include <array>
 #include <ctime>
 #include <string>
 
@@ -54,16 +53,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             break;
         }
         case 2: file = "\x06\x09\x19\x58"; break;
-        case 3: {
-            std::array<std::uint8_t, 256> lengths{};
-            const unsigned pairs = in.u8();
-            for (unsigned i = 0; i < pairs; ++i) {
-                const std::uint8_t v = in.u8();
-                lengths[v] = static_cast<std::uint8_t>(in.u8() % 17);
-            }
-            file = fuzz::header(fuzz::canonical_code(lengths), in.u16(), 0);
-            break;
-        }
+        case 3: file = fuzz::header_from_pairs(in); break;
     }
     file.append(reinterpret_cast<const char*>(in.rest()), in.rest_size());
     fuzz::write_whole_file(database_path, file);

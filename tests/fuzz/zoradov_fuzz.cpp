@@ -6,7 +6,6 @@
 // header and the decoder; mode 2 puts a sound header with a canonical code
 // (built from (byte value, length) pairs taken from the input) before the
 // rest.
-#include <array>
 #include <cstring>
 #include <string>
 
@@ -25,13 +24,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::string file;
     if (mode == 1) file = "\x06\x09\x19\x58";
     if (mode == 2) {
-        std::array<std::uint8_t, 256> lengths{};
-        const unsigned pairs = in.u8();
-        for (unsigned i = 0; i < pairs; ++i) {
-            const std::uint8_t v = in.u8();
-            lengths[v] = static_cast<std::uint8_t>(in.u8() % 17);
-        }
-        file = fuzz::header(fuzz::canonical_code(lengths), in.u16(), 0);
+        file = fuzz::header_from_pairs(in);
     }
     file.append(reinterpret_cast<const char*>(in.rest()), in.rest_size());
 
