@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <utility>
 
 #include "astro/dateconv.h"
 #include "astro/moon.h"
@@ -67,6 +68,15 @@ int is_readable_file(const char* pname) {
 
 namespace {
 
+// One directory tried as a whole: "/" and the name go after it even when it
+// already ends in a separator.
+bool search_dir(const std::string& dir, const char* filename, std::string& path) {
+    std::string candidate = dir + '/' + filename;
+    if (!is_readable_file(candidate.c_str())) return false;
+    path = std::move(candidate);
+    return true;
+}
+
 // Tries each element of a ";"-separated list of directories in turn.
 bool search_list(const char* list, const char* filename, std::string& path) {
     const char* p = list;
@@ -75,19 +85,25 @@ bool search_list(const char* list, const char* filename, std::string& path) {
         if (end == nullptr) end = p + std::strlen(p);
         // An empty element gives "/name", a file in the root directory, as
         // the element-then-separator rule says; it is kept for fidelity.
-        std::string candidate(p, end);
-        candidate += '/';
-        candidate += filename;
-        if (is_readable_file(candidate.c_str())) {
-            path = candidate;
-            return true;
-        }
+        if (search_dir(std::string(p, end), filename, path)) return true;
         p = (*end == ';') ? end + 1 : end;
     }
     return false;
 }
 
+bool is_absolute(const char* dir) { return dir != nullptr && dir[0] == '/'; }
+
 }  // namespace
+
+std::string user_data_dir() {
+    // The XDG base-directory rule: a relative XDG_DATA_HOME is invalid and
+    // ignored, and the default under HOME takes its place.
+    const char* xdg = std::getenv("XDG_DATA_HOME");
+    if (is_absolute(xdg)) return std::string(xdg) + "/dudav";
+    const char* home = std::getenv("HOME");
+    if (is_absolute(home)) return std::string(home) + "/.local/share/dudav";
+    return std::string();
+}
 
 void my_searchenv(const char* filename, const char* env, std::string& path) {
     path.clear();
@@ -96,11 +112,18 @@ void my_searchenv(const char* filename, const char* env, std::string& path) {
         return;
     }
     const char* value = std::getenv(env);
-    // With the variable unset, the bundled database is the search path, so
-    // a fresh installation works without any set-up. A variable set to the
-    // empty string still means "the current directory only".
-    if (value == nullptr) value = default_data_dir();
-    search_list(value, filename, path);
+    if (value != nullptr) {
+        search_list(value, filename, path);
+        return;
+    }
+    // With the variable unset, the user's own data directory comes first and
+    // the bundled database after it, so a fresh installation works without
+    // any set-up and a user's file replaces the bundled one of the same name.
+    // Each is one directory, never split at ";". A variable set to the empty
+    // string still means "the current directory only".
+    const std::string mine = user_data_dir();
+    if (!mine.empty() && search_dir(mine, filename, path)) return;
+    search_dir(default_data_dir(), filename, path);
 }
 
 namespace {
@@ -307,8 +330,10 @@ void print_usage() {
         "\n"
         "Options may also be written with \"/\" and in upper case (/B, -E).\n"
         "Database files are looked up in the current directory, then in each\n"
-        "directory of RUVODOZE (separated by \";\"), or in the bundled database\n"
-        "when RUVODOZE is not set.\n");
+        "directory of RUVODOZE (separated by \";\"). When RUVODOZE is not set,\n"
+        "they are looked up in the current directory, then in your own data\n"
+        "directory ($XDG_DATA_HOME/dudav, or ~/.local/share/dudav), then in the\n"
+        "bundled database.\n");
 }
 
 // Everything printed so far must have reached its destination; a report cut

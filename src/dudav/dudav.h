@@ -26,7 +26,10 @@ void my_searchenv(const char* filename, const char* env, std::string& path);
 
 // The whole run of the program; main only calls this.
 int dudav_main(int argc, char** argv);
-// The bundled database directory, searched when RUVODOZE is unset.
+// The directories searched, in this order, when RUVODOZE is unset: the
+// user's own data directory (from XDG_DATA_HOME or HOME; empty when neither
+// gives an absolute path) and the bundled database directory.
+std::string user_data_dir();
 const char* default_data_dir();
 
 // The season line and the moon-phase lines of the reported day (dtoday is

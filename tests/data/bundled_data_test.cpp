@@ -191,10 +191,11 @@ TEST(Install, TemporaryPrefixFindsItsDataAndManualPages) {
                           "share/man/man1/dudav.1", "share/man/man1/zoradov.1",
                           "share/man/man1/duzud.1"})
         EXPECT_TRUE(fs::exists(prefix.path() + "/" + f)) << f;
-    TempDir cwd;
+    TempDir cwd, home;
     RunOptions opts;
     opts.cwd = cwd.path();
-    opts.env = {{"RUVODOZE", std::nullopt}, {"TZ", std::string("EST5EDT")}};
+    opts.env = {{"RUVODOZE", std::nullopt}, {"TZ", std::string("EST5EDT")},
+                {"HOME", home.path()}, {"XDG_DATA_HOME", std::nullopt}};
     const auto r = run_program(prefix.path() + "/bin/dudav", {"-t"}, opts);
     EXPECT_EQ(r.status, 0);
     EXPECT_NE(r.out.find("  " + prefix.path() + "/share/dudav/birthday.jan ... \t"),

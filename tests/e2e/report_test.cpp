@@ -221,10 +221,12 @@ TEST(Statistics, LargeCountsDoNotWrap) {
     EXPECT_NE(r.out.find("  Total ...     \t40000 entries (109.59/day).\n"), std::string::npos);
 }
 
-// With RUVODOZE unset, the bundled database directory is searched.
+// With RUVODOZE unset, the bundled database directory is searched (HOME
+// points at an empty directory, so no file of the user's gets in the way).
 TEST(Search, BundledDirectoryWhenVariableUnset) {
-    TempDir dir;
-    const auto r = run_dudav({"-t"}, dir.path(), {{"RUVODOZE", std::nullopt}});
+    TempDir dir, home;
+    const auto r = run_dudav({"-t"}, dir.path(),
+                             {{"RUVODOZE", std::nullopt}, {"HOME", home.path()}, {"XDG_DATA_HOME", std::nullopt}});
     const std::string first = std::string("  ") + DUDAV_DATA_DIR_FOR_TESTS + "/birthday.jan ... \t";
     EXPECT_NE(r.out.find(first), std::string::npos) << r.out;
     // Set but empty: the current directory only.
