@@ -49,11 +49,14 @@ void print_continuation(std::int16_t last_year, const char* info) {
         std::printf("               %s", info);
 }
 
-// Hands one line to the evaluator and prints what the reported day asks for.
-void handle_line(const char* buffer, reader_state& st) {
-    const std::size_t date_len = std::strcspn(buffer, ":");
-    const char* text = buffer[date_len] == ':' ? buffer + date_len + 1 : "";
-    const std::size_t text_len = std::strlen(text);
+// Hands one line (len characters, no zero byte among them, the line end
+// included when it has one) to the evaluator and prints what the reported
+// day asks for.
+void handle_line(const char* line, std::size_t len, reader_state& st) {
+    const char* colon = static_cast<const char*>(std::memchr(line, ':', len));
+    const std::size_t date_len = colon != nullptr ? static_cast<std::size_t>(colon - line) : len;
+    const char* text = colon != nullptr ? colon + 1 : "";
+    const std::size_t text_len = colon != nullptr ? len - date_len - 1 : 0;
     if (date_len > part_max || text_len > part_max) {
         error(date_len > part_max ? "Date part longer than %d characters"
                                   : "Text part longer than %d characters",
@@ -64,23 +67,28 @@ void handle_line(const char* buffer, reader_state& st) {
         return;
     }
     char date[part_max + 1];
-    char info[part_max + 1];
-    std::memcpy(date, buffer, date_len);
+    std::memcpy(date, line, date_len);
     date[date_len] = '\0';
-    std::memcpy(info, text, text_len + 1);
 
     std::int32_t when = 0;
     std::int16_t yr = 0;
     const std::int16_t type = parse_date(date, &when, &yr);
 
     if (testing && type != 0 && type != 2) ++st.nlines;
-    if (type == 1 && when == today && today != 0) {
-        print_entry(yr, info);
-        st.last_year = yr;
-        st.printed_last_line = true;
-        st.printed_anything = true;
-    } else if (type == 0 && st.printed_last_line) {
-        print_continuation(st.last_year, info);
+    const bool entry = type == 1 && when == today && today != 0;
+    const bool continuation = !entry && type == 0 && st.printed_last_line;
+    if (entry || continuation) {
+        char info[part_max + 1];
+        std::memcpy(info, text, text_len);
+        info[text_len] = '\0';
+        if (entry) {
+            print_entry(yr, info);
+            st.last_year = yr;
+            st.printed_last_line = true;
+            st.printed_anything = true;
+        } else {
+            print_continuation(st.last_year, info);
+        }
     } else if (type != 2) {
         st.printed_last_line = false;
     }
@@ -122,9 +130,23 @@ std::int32_t db_read(const char* fname) {
     }
 
     char buffer[line_size];
-    while (get_line(buffer, sizeof buffer, infile.get())) {
+    for (;;) {
+        // Plain lines are taken where they were read, when they can be; the
+        // others (and every compressed line) come through get_line.
+        const char* line = nullptr;
+        std::size_t len = 0;
+        const int in_place = use_fast_paths && mn != magic_number
+                                 ? next_plain_line_in_place(infile.get(), sizeof buffer, line, len)
+                                 : -1;
+        if (in_place == 0) break;
+        if (in_place < 0) {
+            if (!get_line(buffer, sizeof buffer, infile.get())) break;
+            // A zero byte ends the line as far as its parts go.
+            line = buffer;
+            len = std::strlen(buffer);
+        }
         ++line_no;
-        handle_line(buffer, st);
+        handle_line(line, len, st);
     }
     if (zozodud_damage != nullptr)
         error("Damaged compressed file %s: %s", fname, zozodud_damage);

@@ -16,6 +16,7 @@
 #include "calendar/islamic.h"
 #include "calendar/julian.h"
 #include "dudav/dudav.h"
+#include "db/zozodud.h"
 #include "dudav/error.h"
 
 namespace dudav {
@@ -105,13 +106,6 @@ void gettok(const char* buffer, tok_type* type) {
     *type = kind;
 }
 
-void parser_reset() {
-    tb = nullptr;
-    tb_start = nullptr;
-    token[0] = '\0';
-    token_value = 0;
-}
-
 namespace {
 
 // The year, in the given calendar, that contains absolute day d.
@@ -140,55 +134,362 @@ const std::tm& reported_day() {
     return *local;
 }
 
+// The bounds of the reporting year, and the reported day one year earlier
+// and later: where an offset that left the year is evaluated again.
+struct reporting_year {
+    std::int16_t year = 0, month = 0, day = 0;  // the reported day
+    std::int32_t first_day = 0, last_day = 0;
+    std::int32_t same_day_before = 0, same_day_after = 0;
+};
+
+reporting_year reporting_year_of(const std::tm& tm) {
+    reporting_year r;
+    r.year = to16(static_cast<std::int64_t>(tm.tm_year) + 1900);
+    r.month = to16(static_cast<std::int64_t>(tm.tm_mon) + 1);
+    r.day = to16(tm.tm_mday);
+    r.first_day = absolute_from_gregorian(date{1, 1, r.year});
+    r.last_day = absolute_from_gregorian(date{12, 31, r.year});
+    r.same_day_before = absolute_from_gregorian(date{r.month, r.day, to16(static_cast<std::int32_t>(r.year) - 1)});
+    r.same_day_after = absolute_from_gregorian(date{r.month, r.day, to16(static_cast<std::int32_t>(r.year) + 1)});
+    return r;
+}
+
+// ------------------------------------------------------------ evaluation memo
+//
+// Every line of a run is evaluated against the same base day (or one of the
+// two days a year away from it), so the conversions that depend on the base
+// day alone are the same for every line: the year that holds it in each
+// calendar, the first day of each month of that year, and Easter. They are
+// remembered per base day and looked up again while the base day stays the
+// same; a new base day (a new `today`) simply finds no entry and computes
+// its own. Each absolute day is the start of its month plus the day of the
+// month, in every calendar and for any day value, which is what lets one
+// remembered number per month stand for every day in it.
+
+constexpr int memo_calendars = 4;
+constexpr int memo_months = 14;  // 1..13; month values outside are not remembered
+constexpr int memo_slots = 3;    // the base day and the same day a year before and after
+
+struct base_day_memo {
+    bool used = false;
+    std::int32_t base_date = 0;
+    bool has_year[memo_calendars] = {};
+    std::int16_t year[memo_calendars] = {};
+    std::uint16_t has_month[memo_calendars] = {};  // bit m: month_start[c][m] is known
+    std::int32_t month_start[memo_calendars][memo_months] = {};  // day 0 of the month
+    bool has_easter = false;
+    std::int32_t easter_day = 0;
+};
+
+struct evaluation_memo {
+    base_day_memo slot[memo_slots];
+    int last_hit = 0;  // nearly every line asks for the same slot as the line before
+    int next_victim = 0;
+    bool has_year_bounds = false;
+    reporting_year year_bounds;
+};
+
+evaluation_memo memo;
+
+base_day_memo& memo_for(std::int32_t base_date) {
+    base_day_memo& last = memo.slot[memo.last_hit];
+    if (last.used && last.base_date == base_date) return last;
+    for (int i = 0; i < memo_slots; ++i) {
+        if (memo.slot[i].used && memo.slot[i].base_date == base_date) {
+            memo.last_hit = i;
+            return memo.slot[i];
+        }
+    }
+    memo.last_hit = memo.next_victim;
+    base_day_memo& m = memo.slot[memo.next_victim];
+    memo.next_victim = (memo.next_victim + 1) % memo_slots;
+    m = base_day_memo{};
+    m.used = true;
+    m.base_date = base_date;
+    return m;
+}
+
+std::int32_t remembered_easter(std::int32_t base_date) {
+    base_day_memo& m = memo_for(base_date);
+    if (!m.has_easter) {
+        m.easter_day = easter(gregorian_from_absolute(base_date).year);
+        m.has_easter = true;
+    }
+    return m.easter_day;
+}
+
+std::int32_t remembered_day(cal_type calendar, std::int32_t base_date, std::int16_t month,
+                            std::int16_t day) {
+    base_day_memo& m = memo_for(base_date);
+    const int c = static_cast<int>(calendar);
+    if (!m.has_year[c]) {
+        m.year[c] = year_in_calendar(calendar, base_date);
+        m.has_year[c] = true;
+    }
+    if (month < 1 || month >= memo_months)
+        return absolute_in_calendar(calendar, date{month, day, m.year[c]});
+    const auto bit = static_cast<std::uint16_t>(1u << month);
+    if ((m.has_month[c] & bit) == 0) {
+        m.month_start[c][month] = absolute_in_calendar(calendar, date{month, 0, m.year[c]});
+        m.has_month[c] = static_cast<std::uint16_t>(m.has_month[c] | bit);
+    }
+    // Unsigned, so that the sum wraps exactly like the conversion's own.
+    return static_cast<std::int32_t>(static_cast<std::uint32_t>(m.month_start[c][month]) +
+                                     static_cast<std::uint32_t>(static_cast<std::int32_t>(day)));
+}
+
+const reporting_year& remembered_reporting_year() {
+    const std::tm& tm = reported_day();
+    const reporting_year& y = memo.year_bounds;
+    if (!memo.has_year_bounds || y.year != to16(static_cast<std::int64_t>(tm.tm_year) + 1900) ||
+        y.month != to16(static_cast<std::int64_t>(tm.tm_mon) + 1) || y.day != to16(tm.tm_mday)) {
+        memo.year_bounds = reporting_year_of(tm);
+        memo.has_year_bounds = true;
+    }
+    return memo.year_bounds;
+}
+
 }  // namespace
 
-std::int16_t parse_date(const char* buf, std::int32_t* abs_date, std::int16_t* yr) {
+namespace {
+
+// What an expression says, once it has been read.
+struct expression {
     cal_type calendar = GREGORIAN;
     std::int16_t wkday = -1;
     bool want_easter = false;
     bool fast_day = false;
-    bool star_found = false;
-    struct {
-        std::int16_t month = 0;
-        std::int16_t day = 0;
-    } db_date;
-    bool bc = false;
+    std::int16_t month = 0;
+    std::int16_t day = 0;
     std::int16_t addition = 0;
-    // Read before anything is stored: abs_date may point at today.
+};
+
+// The day an expression names in the reporting year. The day is computed in
+// 32-bit arithmetic that wraps, as the day scale does; the sums are formed in
+// 64 bits so that no input can overflow.
+std::int32_t evaluate(const expression& e) {
+    // Read before anything is stored: the caller's abs_date may point at today.
     std::int32_t base_date = today;
     bool adjusted = false;
+    std::int32_t d = 0;
+    for (;;) {
+        if (use_fast_paths) {
+            d = e.want_easter ? remembered_easter(base_date)
+                              : remembered_day(e.calendar, base_date, e.month, e.day);
+        } else if (e.want_easter) {
+            d = easter(gregorian_from_absolute(base_date).year);
+        } else {
+            const date temp{e.month, e.day, year_in_calendar(e.calendar, base_date)};
+            d = absolute_in_calendar(e.calendar, temp);
+        }
+
+        // A fast that falls on the Sabbath is kept on the Sunday after it.
+        if (e.fast_day && to32(static_cast<std::int64_t>(d) - 6) % 7 == 0)
+            d = to32(static_cast<std::int64_t>(d) + 1);
+
+        d = to32(static_cast<std::int64_t>(d) + e.addition);
+
+        // The latest day with weekday wkday on or before d; the remainder
+        // truncates toward zero, so below day wkday it is not a true weekday.
+        if (e.wkday != -1) {
+            const std::int32_t rem = to32(static_cast<std::int64_t>(d) - e.wkday) % 7;
+            d = to32(static_cast<std::int64_t>(d) - rem);
+        }
+
+        // An offset may carry the day out of the reporting year; then the
+        // occurrence based on the same day one year earlier or later is the
+        // one that may land inside it.  Only one such retry is made.
+        if (e.addition == 0 || adjusted) break;
+        const reporting_year& year = use_fast_paths ? remembered_reporting_year()
+                                                    : reporting_year_of(reported_day());
+        if (d > year.last_day) {
+            base_date = year.same_day_before;
+        } else if (d < year.first_day) {
+            base_date = year.same_day_after;
+        } else {
+            break;
+        }
+        adjusted = true;
+    }
+    return d;
+}
+
+// ------------------------------------------------------- quick scan of lines
+//
+// Nearly every database line starts with a well-formed expression such as
+// 7/4/1776, H7/1 or U(5/31). The quick scan reads exactly those, the way the
+// tokenizer would, and gives up (returns false, having changed nothing) at
+// the first thing that could lead to a diagnostic; the tokenizer then reads
+// the expression from its start, so every message stays its own.
+
+const char* skip_blanks(const char* p) {
+    while (*p == ' ') ++p;
+    return p;
+}
+
+// A run of digits, with the value the tokenizer gives it (modulo 2^16).
+bool scan_number(const char*& p, std::int16_t& value) {
+    p = skip_blanks(p);
+    if (!is_digit(*p)) return false;
+    std::uint16_t v = 0;
+    while (is_digit(*p)) v = static_cast<std::uint16_t>(v * 10u + static_cast<unsigned>(*p++ - '0'));
+    value = static_cast<std::int16_t>(v);
+    return true;
+}
+
+bool scan_char(const char*& p, char c) {
+    p = skip_blanks(p);
+    if (*p != c) return false;
+    ++p;
+    return true;
+}
+
+enum class quick { no, empty, comment, date };
+
+quick at_end(const char* p, const char*& end) {
+    p = skip_blanks(p);
+    if (*p != '\0') return quick::no;
+    end = p;
+    return quick::date;
+}
+
+// end receives where the expression ends (its terminator) when it is read.
+quick quick_scan(const char* buf, expression& e, std::int16_t& yr, const char*& end) {
+    const char* p = skip_blanks(buf);
+    end = p;
+    if (*p == '\0') return quick::empty;
+    if (*p == '#') return quick::comment;
+
+    if (const char letter = upper_letter(*p); letter != 0) {
+        ++p;
+        switch (letter) {
+        case 'E': e.want_easter = true; break;
+        case 'G': break;
+        case 'H': e.calendar = HEBREW; break;
+        case 'I': e.calendar = ISLAMIC; break;
+        case 'J': e.calendar = JULIAN; break;
+        case 'U': e.wkday = 0; break;
+        case 'M': e.wkday = 1; break;
+        case 'T': e.wkday = 2; break;
+        case 'W': e.wkday = 3; break;
+        case 'R': e.wkday = 4; break;
+        case 'F': e.wkday = 5; break;
+        case 'S': e.wkday = 6; break;
+        default: return quick::no;
+        }
+        if (e.wkday != -1 && !scan_char(p, '(')) return quick::no;
+        if (e.calendar == HEBREW) {
+            p = skip_blanks(p);
+            if (upper_letter(*p) == 'F') {
+                e.fast_day = true;
+                ++p;
+            } else if (upper_letter(*p) != 0) {
+                return quick::no;
+            }
+        }
+    }
+
+    if (!e.want_easter) {
+        p = skip_blanks(p);
+        if (*p == '*') {
+            ++p;
+            const std::tm& day = reported_day();
+            e.month = to16(static_cast<std::int64_t>(day.tm_mon) + 1);
+            e.day = to16(day.tm_mday);
+            if (e.wkday != -1) scan_char(p, ')');
+            return at_end(p, end);
+        }
+        if (!scan_number(p, e.month)) return quick::no;
+        e.day = mo_day;
+        if (scan_char(p, '/')) {
+            if (!scan_number(p, e.day)) return quick::no;
+            if (scan_char(p, '/')) {
+                const bool bc = scan_char(p, '-');
+                std::int16_t year = 0;
+                if (!scan_number(p, year)) return quick::no;
+                yr = bc ? to16(-static_cast<std::int32_t>(year)) : year;
+            }
+        }
+        if (e.wkday != -1 && scan_char(p, ')')) return at_end(p, end);
+    }
+
+    p = skip_blanks(p);
+    if (*p == '+' || *p == '-') {
+        const bool negative = *p++ == '-';
+        std::int16_t offset = 0;
+        if (!scan_number(p, offset)) return quick::no;
+        e.addition = negative ? to16(-static_cast<std::int32_t>(offset)) : offset;
+    }
+    return at_end(p, end);
+}
+
+// Leaves the tokenizer's state as a full scan of the expression would: after
+// the "#" of a comment, or on the terminator with the empty end token.
+void finish_like_tokenizer(const char* buf, quick result, const char* end) {
+    tb_start = buf;
+    if (result == quick::comment) {
+        tb = end + 1;
+        token[0] = '#';
+        token[1] = '\0';
+        return;
+    }
+    tb = end;
+    token[0] = '\0';
+}
+
+}  // namespace
+
+std::int16_t parse_date(const char* buf, std::int32_t* abs_date, std::int16_t* yr) {
+    *yr = 0;
+    if (use_fast_paths && buf != nullptr) {
+        expression e;
+        std::int16_t year = 0;
+        const char* end = buf;
+        const quick result = quick_scan(buf, e, year, end);
+        if (result != quick::no) {
+            finish_like_tokenizer(buf, result, end);
+            if (result == quick::empty) return 0;
+            if (result == quick::comment) return 2;
+            *yr = year;
+            *abs_date = evaluate(e);
+            return 1;
+        }
+    }
+
+    expression e;
+    bool star_found = false;
+    bool bc = false;
     tok_type token_type = EOT;
 
-    *yr = 0;
     gettok(buf, &token_type);
 
     // One letter prefix at most (H followed by F counts as one).
     if (token_type == LETTER) {
         switch (token[0]) {
-        case 'E': want_easter = true; break;
-        case 'G': calendar = GREGORIAN; break;
-        case 'H': calendar = HEBREW; break;
-        case 'I': calendar = ISLAMIC; break;
-        case 'J': calendar = JULIAN; break;
-        case 'U': wkday = 0; break;
-        case 'M': wkday = 1; break;
-        case 'T': wkday = 2; break;
-        case 'W': wkday = 3; break;
-        case 'R': wkday = 4; break;
-        case 'F': wkday = 5; break;
-        case 'S': wkday = 6; break;
+        case 'E': e.want_easter = true; break;
+        case 'G': e.calendar = GREGORIAN; break;
+        case 'H': e.calendar = HEBREW; break;
+        case 'I': e.calendar = ISLAMIC; break;
+        case 'J': e.calendar = JULIAN; break;
+        case 'U': e.wkday = 0; break;
+        case 'M': e.wkday = 1; break;
+        case 'T': e.wkday = 2; break;
+        case 'W': e.wkday = 3; break;
+        case 'R': e.wkday = 4; break;
+        case 'F': e.wkday = 5; break;
+        case 'S': e.wkday = 6; break;
         default: error("Unknown letter modifier = '%c'", token[0]); break;
         }
         gettok(nullptr, &token_type);
 
-        if (wkday != -1) {
+        if (e.wkday != -1) {
             if (token_type == LPAREN)
                 gettok(nullptr, &token_type);
             else
                 error("( expected, scanning '%s'", token);
-        } else if (calendar == HEBREW && token_type == LETTER) {
+        } else if (e.calendar == HEBREW && token_type == LETTER) {
             if (token[0] == 'F') {
-                fast_day = true;
+                e.fast_day = true;
                 gettok(nullptr, &token_type);
             } else {
                 error("F or date expected, scanning '%s'", token);
@@ -196,7 +497,7 @@ std::int16_t parse_date(const char* buf, std::int32_t* abs_date, std::int16_t* y
         }
     }
 
-    if (!want_easter) {
+    if (!e.want_easter) {
         star_found = token_type == STAR;
         if (token_type != STAR && token_type != NUMBER) {
             if (token_type == EOT) return 0;
@@ -207,17 +508,17 @@ std::int16_t parse_date(const char* buf, std::int32_t* abs_date, std::int16_t* y
 
         if (star_found) {
             const std::tm& day = reported_day();
-            db_date.month = to16(static_cast<std::int64_t>(day.tm_mon) + 1);
-            db_date.day = to16(day.tm_mday);
+            e.month = to16(static_cast<std::int64_t>(day.tm_mon) + 1);
+            e.day = to16(day.tm_mday);
             gettok(nullptr, &token_type);
         } else {
-            db_date.day = mo_day;
-            db_date.month = token_value;
+            e.day = mo_day;
+            e.month = token_value;
             gettok(nullptr, &token_type);
             if (token_type == SLASH) {
                 gettok(nullptr, &token_type);
                 if (token_type != NUMBER) error("Day number expected, encountered '%s'", token);
-                db_date.day = token_type == NUMBER ? token_value : std::int16_t{0};
+                e.day = token_type == NUMBER ? token_value : std::int16_t{0};
                 gettok(nullptr, &token_type);
                 if (token_type == SLASH) {
                     gettok(nullptr, &token_type);
@@ -234,7 +535,7 @@ std::int16_t parse_date(const char* buf, std::int32_t* abs_date, std::int16_t* y
         }
 
         if (token_type == RPAREN) {
-            if (wkday == -1) error("Invalid occurance of )");
+            if (e.wkday == -1) error("Invalid occurance of )");
             gettok(nullptr, &token_type);
             if (token_type != EOT) error("Extra information = '%s'", token);
         }
@@ -246,7 +547,7 @@ std::int16_t parse_date(const char* buf, std::int32_t* abs_date, std::int16_t* y
         const bool negative = token_type == MINUS;
         gettok(nullptr, &token_type);
         if (token_type == NUMBER) {
-            addition = negative ? to16(-static_cast<std::int32_t>(token_value)) : token_value;
+            e.addition = negative ? to16(-static_cast<std::int32_t>(token_value)) : token_value;
             gettok(nullptr, &token_type);
         } else {
             error("Number expected, encountered '%s'", token);
@@ -255,49 +556,16 @@ std::int16_t parse_date(const char* buf, std::int32_t* abs_date, std::int16_t* y
 
     if (token_type != EOT) error("Extra information = '%s'", token);
 
-    // The day is computed in 32-bit arithmetic that wraps, as the day scale
-    // does; the sums are formed in 64 bits so that no input can overflow.
-    std::int32_t d = 0;
-    for (;;) {
-        if (want_easter) {
-            d = easter(gregorian_from_absolute(base_date).year);
-        } else {
-            const date temp{db_date.month, db_date.day, year_in_calendar(calendar, base_date)};
-            d = absolute_in_calendar(calendar, temp);
-        }
-
-        // A fast that falls on the Sabbath is kept on the Sunday after it.
-        if (fast_day && to32(static_cast<std::int64_t>(d) - 6) % 7 == 0) d = to32(static_cast<std::int64_t>(d) + 1);
-
-        d = to32(static_cast<std::int64_t>(d) + addition);
-
-        // The latest day with weekday wkday on or before d; the remainder
-        // truncates toward zero, so below day wkday it is not a true weekday.
-        if (wkday != -1) {
-            const std::int32_t rem = to32(static_cast<std::int64_t>(d) - wkday) % 7;
-            d = to32(static_cast<std::int64_t>(d) - rem);
-        }
-
-        // An offset may carry the day out of the reporting year; then the
-        // occurrence based on the same day one year earlier or later is the
-        // one that may land inside it.  Only one such retry is made.
-        if (addition == 0 || adjusted) break;
-        const std::tm& day = reported_day();
-        const std::int16_t y = to16(static_cast<std::int64_t>(day.tm_year) + 1900);
-        const std::int16_t mon = to16(static_cast<std::int64_t>(day.tm_mon) + 1);
-        const std::int16_t mday = to16(day.tm_mday);
-        if (d > absolute_from_gregorian(date{12, 31, y})) {
-            base_date = absolute_from_gregorian(date{mon, mday, to16(static_cast<std::int32_t>(y) - 1)});
-        } else if (d < absolute_from_gregorian(date{1, 1, y})) {
-            base_date = absolute_from_gregorian(date{mon, mday, to16(static_cast<std::int32_t>(y) + 1)});
-        } else {
-            break;
-        }
-        adjusted = true;
-    }
-
-    *abs_date = d;
+    *abs_date = evaluate(e);
     return 1;
+}
+
+void parser_reset() {
+    memo = evaluation_memo{};
+    tb = nullptr;
+    tb_start = nullptr;
+    token[0] = '\0';
+    token_value = 0;
 }
 
 }  // namespace dudav

@@ -1,8 +1,11 @@
 #include "db/zozodud.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace dudav {
+
+bool use_fast_paths = true;
 
 std::int32_t mn = 0;
 std::int16_t techniques = 0;
@@ -61,9 +64,142 @@ int get_plain_line(char* buf, std::size_t size, std::FILE* fil) {
     return n > 0 ? 1 : 0;
 }
 
+// Buffered reading of plain files: a large block at a time, lines found with
+// memchr, so a line costs a few block operations instead of a library call
+// per character. The pieces it returns are those of get_plain_line exactly.
+constexpr std::size_t plain_block = 1 << 16;
+char plain_buffer[plain_block];
+std::size_t plain_pos = 0;
+std::size_t plain_len = 0;
+// Where the next CR and the next zero byte of the block lie (plain_len when
+// there is none): files without them, nearly all, then need no search for
+// them line by line.
+std::size_t plain_next_cr = 0;
+std::size_t plain_next_nul = 0;
+std::FILE* plain_file = nullptr;
+
+std::size_t plain_find(char c, std::size_t from) {
+    const void* at = std::memchr(plain_buffer + from, c, plain_len - from);
+    return at != nullptr ? static_cast<std::size_t>(static_cast<const char*>(at) - plain_buffer)
+                         : plain_len;
+}
+
+void plain_find_cr(std::size_t from) { plain_next_cr = plain_find('\r', from); }
+
+// Keeps the unread rest of the block and appends what the file holds next.
+bool plain_refill(std::FILE* fil) {
+    const std::size_t rest = plain_len - plain_pos;
+    std::memmove(plain_buffer, plain_buffer + plain_pos, rest);
+    plain_pos = 0;
+    plain_len = rest + std::fread(plain_buffer + rest, 1, plain_block - rest, fil);
+    plain_find_cr(0);
+    plain_next_nul = plain_find('\0', 0);
+    return plain_len > rest;
+}
+
+void plain_forget() {
+    plain_pos = plain_len = plain_next_cr = plain_next_nul = 0;
+    plain_file = nullptr;
+}
+
+void plain_use(std::FILE* fil) {
+    if (fil == plain_file) return;
+    plain_forget();
+    plain_file = fil;
+}
+
+int get_plain_line_buffered(char* buf, std::size_t size, std::FILE* fil) {
+    plain_use(fil);
+    std::size_t n = 0;
+    while (n + 1 < size) {
+        if (plain_pos == plain_len && !plain_refill(fil)) break;
+        const char* p = plain_buffer + plain_pos;
+        const std::size_t room = size - 1 - n;
+        const std::size_t avail = plain_len - plain_pos;
+        std::size_t take = avail < room ? avail : room;
+        const char* nl = static_cast<const char*>(std::memchr(p, '\n', take));
+        if (nl != nullptr) take = static_cast<std::size_t>(nl - p) + 1;
+        if (plain_next_cr >= plain_pos + take) {
+            std::memcpy(buf + n, p, take);
+            n += take;
+            plain_pos += take;
+            if (nl != nullptr) break;
+            continue;
+        }
+        // Up to the CR, then the CR itself: CR LF is one line end, a CR
+        // before anything else (or at the end of the file) stays.
+        const std::size_t before = plain_next_cr - plain_pos;
+        std::memcpy(buf + n, p, before);
+        n += before;
+        plain_pos += before + 1;
+        if (plain_pos == plain_len) plain_refill(fil);
+        else plain_find_cr(plain_pos);
+        if (plain_pos < plain_len && plain_buffer[plain_pos] == '\n') {
+            ++plain_pos;
+            buf[n++] = '\n';
+            break;
+        }
+        buf[n++] = '\r';
+    }
+    buf[n] = '\0';
+    return n > 0 ? 1 : 0;
+}
+
+// ------------------------------------------------------ decoding by tables
+//
+// What four input bits do from a given tree node: the symbols they complete,
+// already expanded (a symbol with the high bit is its character and a
+// blank), and the node they stop at. Half a byte keeps the whole table small
+// enough to stay in the fastest cache; it is built from the tree on first
+// use in a file.
+
+struct alignas(16) nibble_step {
+    std::uint8_t count = 0;           // symbols completed (at most 4)
+    std::uint8_t node = 1;            // tree node after the bits (1: the root)
+    std::uint8_t expanded_count = 0;  // characters the symbols expand to
+    bool special = false;             // a line end, CR or zero byte, or a slot no sound tree has
+    char expanded[8] = {};
+};
+
+nibble_step nibble_steps[max_inner_node + 1][16];
+bool nibble_steps_built = false;
+
+void forget_steps() { nibble_steps_built = false; }
+
+void fill_nibble_step(std::uint16_t from, unsigned bits, nibble_step& st) {
+    st = nibble_step{};
+    std::uint16_t node = from;
+    for (int bit = 3; bit >= 0; --bit) {
+        const std::int16_t entry = decomp_tree[static_cast<std::size_t>(node) * 2 + ((bits >> bit) & 1u)];
+        if (entry > 0) {
+            if (entry > max_inner_node) {
+                st.special = true;  // left to the bitwise walk, which reports it
+                return;
+            }
+            node = static_cast<std::uint16_t>(entry);
+            continue;
+        }
+        const auto c = static_cast<unsigned char>(-entry);
+        if (c == '\n' || c == '\r' || c == 0) st.special = true;
+        st.expanded[st.expanded_count++] = static_cast<char>(c & 0x7Fu);
+        if (c & 0x80u) st.expanded[st.expanded_count++] = ' ';
+        ++st.count;
+        node = 1;
+    }
+    st.node = static_cast<std::uint8_t>(node);
+}
+
+void build_nibble_steps() {
+    for (std::uint16_t node = 1; node <= max_inner_node; ++node)
+        for (unsigned bits = 0; bits < 16; ++bits) fill_nibble_step(node, bits, nibble_steps[node][bits]);
+    nibble_steps_built = true;
+}
+
 }  // namespace
 
 void zozodud_reset() {
+    plain_forget();
+    forget_steps();
     cindex = 1;
     charcount = 0;
     mn = 0;
@@ -99,6 +235,7 @@ bool zozodud_open(std::FILE* f) {
 }
 
 void build_decomp_tree() {
+    forget_steps();
     // A leaf for the byte 0 holds 0 like an empty slot, so the validation
     // keeps its own record of what each slot holds.
     enum : unsigned char { empty, inner, leaf };
@@ -142,79 +279,234 @@ void build_decomp_tree() {
     }
 }
 
-std::size_t next_decompressed_line(std::FILE* input, char* line) {
-    if (zozodud_damage != nullptr || line == nullptr) return 0;
+namespace {
 
+// Where the line being decoded stands: pos characters so far, and once its
+// line end has been decoded, its length (the symbols after it in the same
+// byte are held over for the next line).
+struct line_progress {
+    std::size_t pos = 0;
+    bool complete = false;
+    std::size_t length = 0;
+};
+
+// Copies the symbols held over from the byte that ended the previous line.
+// Returns true when they hold a whole line, which is then in line.
+bool take_held_over(char* line, line_progress& lp) {
     for (std::size_t k = 0; k < save_len; ++k) {
         line[k] = save_stuff[k];
         if (save_stuff[k] == '\n') {
             std::memmove(save_stuff, save_stuff + k + 1, save_len - (k + 1));
             save_len -= k + 1;
             save_stuff[save_len] = '\0';
-            return k + 1;
+            lp.length = k + 1;
+            return true;
         }
     }
-    std::size_t pos = save_len;
+    lp.pos = save_len;
     clear_save_stuff();
+    return false;
+}
 
-    bool complete = false;
-    std::size_t length = 0;
+// Walks one input byte through the tree, bit by bit, from cindex. False when
+// the file turned out damaged.
+bool decode_byte_bits(int byte, char* line, line_progress& lp) {
+    for (int bit = 7; bit >= 0; --bit) {
+        std::size_t slot = static_cast<std::size_t>(cindex) * 2 + ((byte >> bit) & 1);
+        if (slot >= 512) {
+            damage("code table is not a prefix code");
+            return false;
+        }
+        const std::int16_t entry = decomp_tree[slot];
+        if (entry > 0) {
+            if (entry > max_inner_node) {
+                damage("code table is not a prefix code");
+                return false;
+            }
+            cindex = static_cast<std::uint16_t>(entry);
+            continue;
+        }
+        // Slots hold -v for the byte v; an empty slot decodes as 0.
+        const char symbol = static_cast<char>(static_cast<unsigned char>(-entry));
+        if (lp.complete) {
+            if (save_len + 1 >= sizeof save_stuff) {
+                damage("too many symbols held over");
+                return false;
+            }
+            save_stuff[save_len++] = symbol;
+        } else {
+            // Room for the line end and the terminating zero the caller adds.
+            if (lp.pos + 1 >= decode_buffer_size) {
+                damage("decoded line too long");
+                return false;
+            }
+            line[lp.pos] = symbol;
+            if (symbol == '\n') {
+                lp.complete = true;
+                lp.length = lp.pos + 1;
+            } else if (symbol != '\r') {
+                ++lp.pos;
+            }
+        }
+        ++charcount;
+        if (charcount == file_size) break;  // the rest of the byte is padding
+        cindex = 1;
+    }
+    return true;
+}
+
+std::size_t finish_line(char* line, const line_progress& lp) {
+    if (lp.complete) {
+        save_stuff[save_len] = '\0';
+        line[lp.length] = '\0';
+        return lp.length;
+    }
+    line[lp.pos] = '\0';
+    return lp.pos;
+}
+
+
+}  // namespace
+
+std::size_t next_decompressed_line(std::FILE* input, char* line) {
+    if (zozodud_damage != nullptr || line == nullptr) return 0;
+    line_progress lp;
+    if (take_held_over(line, lp)) return lp.length;
     while (charcount < file_size) {
-        int byte = input != nullptr ? std::getc(input) : EOF;
+        const int byte = input != nullptr ? std::getc(input) : EOF;
         if (byte == EOF) {
             damage("stream ends before its last symbol");
             return 0;
         }
-        for (int bit = 7; bit >= 0; --bit) {
-            std::size_t slot = static_cast<std::size_t>(cindex) * 2 + ((byte >> bit) & 1);
-            if (slot >= 512) {
-                damage("code table is not a prefix code");
-                return 0;
-            }
-            const std::int16_t entry = decomp_tree[slot];
-            if (entry > 0) {
-                if (entry > max_inner_node) {
-                    damage("code table is not a prefix code");
-                    return 0;
-                }
-                cindex = static_cast<std::uint16_t>(entry);
-                continue;
-            }
-            // Slots hold -v for the byte v; an empty slot decodes as 0.
-            const char symbol = static_cast<char>(static_cast<unsigned char>(-entry));
-            if (complete) {
-                if (save_len + 1 >= sizeof save_stuff) {
-                    damage("too many symbols held over");
-                    return 0;
-                }
-                save_stuff[save_len++] = symbol;
-            } else {
-                // Room for the line end and the terminating zero the caller adds.
-                if (pos + 1 >= decode_buffer_size) {
-                    damage("decoded line too long");
-                    return 0;
-                }
-                line[pos] = symbol;
-                if (symbol == '\n') {
-                    complete = true;
-                    length = pos + 1;
-                } else if (symbol != '\r') {
-                    ++pos;
-                }
-            }
-            ++charcount;
-            if (charcount == file_size) break;  // the rest of the byte is padding
-            cindex = 1;
-        }
-        if (complete) {
-            save_stuff[save_len] = '\0';
-            line[length] = '\0';
-            return length;
-        }
+        if (!decode_byte_bits(byte, line, lp)) return 0;
+        if (lp.complete) break;
     }
-    line[pos] = '\0';
-    return pos;
+    return finish_line(line, lp);
 }
+
+// The same lines as next_decompressed_line, from block reads and the step
+// tables: a byte whose symbols hold no line end or CR, stay clear of the
+// line limit and the end of the data is taken whole; any other byte takes
+// the bitwise walk.
+namespace {
+
+// The blank expansion of a line, done while it is decoded: out holds the
+// expansion of the first `symbols` symbols of the line. It keeps pace only
+// while nothing could make the expansion differ from one done afterwards
+// (a zero byte, or an overflow of out); the rest of the line is expanded
+// once it is complete.
+struct expansion {
+    char* out = nullptr;
+    std::size_t size = 0;
+    std::size_t n = 0;
+    std::size_t symbols = 0;
+};
+
+// Expands the symbols from ex.symbols up to pos, as far as that is safe.
+void catch_up(expansion& ex, const char* line, std::size_t pos) {
+    while (ex.symbols < pos) {
+        const auto c = static_cast<unsigned char>(line[ex.symbols]);
+        if (c == 0 || ex.n + 2 >= ex.size) return;
+        ex.out[ex.n++] = static_cast<char>(c & 0x7Fu);
+        if (c & 0x80u) ex.out[ex.n++] = ' ';
+        ++ex.symbols;
+    }
+}
+
+// Expands what is left of a complete line of len symbols, with the checks of
+// decompress_blanks; returns the length of the whole expansion.
+std::size_t finish_expansion(expansion& ex, const char* line, std::size_t len) {
+    std::size_t n = ex.n;
+    for (std::size_t i = ex.symbols; i < len; ++i) {
+        const auto c = static_cast<unsigned char>(line[i]);
+        if (c == 0) break;
+        const std::size_t need = (c & 0x80u) ? 2 : 1;
+        if (n + need >= ex.size) {
+            damage("expanded line too long");
+            break;
+        }
+        ex.out[n++] = static_cast<char>(c & 0x7Fu);
+        if (c & 0x80u) ex.out[n++] = ' ';
+    }
+    ex.out[n] = '\0';
+    return n;
+}
+
+// The line of next_decompressed_line, expanded as get_decompressed_line
+// expands it, from block reads and the step tables. While the line and its
+// expansion stay clear of their limits and of the end of the data, a byte
+// whose step holds no line end, CR or zero byte is taken whole, symbols and
+// expansion at once; any other byte takes the bitwise walk, and the rest of
+// the line is expanded once it is complete.
+std::size_t decode_line_by_tables(std::FILE* input, char* line, expansion& ex) {
+    if (zozodud_damage != nullptr || line == nullptr) return 0;
+    line_progress lp;
+    if (take_held_over(line, lp)) return lp.length;
+    if (input == nullptr) {
+        if (charcount < file_size) {
+            damage("stream ends before its last symbol");
+            return 0;
+        }
+        return finish_line(line, lp);
+    }
+    plain_use(input);
+    if (!nibble_steps_built) build_nibble_steps();
+    constexpr std::size_t most = 8;            // symbols one byte can complete
+    constexpr std::size_t most_expanded = 16;  // and the characters they expand to
+    catch_up(ex, line, lp.pos);
+    while (charcount < file_size) {
+        if (plain_pos == plain_len && !plain_refill(input)) {
+            damage("stream ends before its last symbol");
+            return 0;
+        }
+        // How many bytes may be taken whole before a limit could be reached.
+        std::size_t k = plain_len - plain_pos;
+        if (ex.symbols != lp.pos || cindex > max_inner_node) k = 0;
+        const std::size_t by_data = (file_size - charcount - 1) / most;
+        const std::size_t by_line = lp.pos + most < decode_buffer_size
+                                        ? (decode_buffer_size - 1 - lp.pos) / most - 1 : 0;
+        const std::size_t by_expansion = ex.n + most_expanded < ex.size
+                                             ? (ex.size - 1 - ex.n) / most_expanded - 1 : 0;
+        k = std::min({k, by_data, by_line, by_expansion});
+        if (k > 0) {
+            // Locals only: the characters written could alias any global.
+            // Symbols taken this way are only counted: nothing reads a
+            // line's symbols again once they are expanded.
+            const unsigned char* in = reinterpret_cast<const unsigned char*>(plain_buffer) + plain_pos;
+            const unsigned char* const stop = in + k;
+            char* const out = ex.out;
+            std::size_t pos = lp.pos;
+            std::size_t n = ex.n;
+            std::uint16_t node = cindex;
+            while (in != stop) {
+                // Everything is read before anything is written: the writes
+                // could alias the table as far as the compiler knows.
+                const nibble_step high = nibble_steps[node][*in >> 4];
+                const nibble_step low = nibble_steps[high.node][*in & 0x0F];
+                if (high.special || low.special) break;
+                std::memcpy(out + n, high.expanded, sizeof high.expanded);
+                std::memcpy(out + n + high.expanded_count, low.expanded, sizeof low.expanded);
+                pos += static_cast<std::size_t>(high.count) + low.count;
+                n += static_cast<std::size_t>(high.expanded_count) + low.expanded_count;
+                node = low.node;
+                ++in;
+            }
+            charcount += static_cast<std::uint32_t>(pos - lp.pos);
+            plain_pos = static_cast<std::size_t>(in - reinterpret_cast<const unsigned char*>(plain_buffer));
+            lp.pos = ex.symbols = pos;
+            ex.n = n;
+            cindex = node;
+            if (in == stop) continue;
+        }
+        const int byte = static_cast<unsigned char>(plain_buffer[plain_pos++]);
+        if (!decode_byte_bits(byte, line, lp) || lp.complete) break;
+        catch_up(ex, line, lp.pos);
+    }
+    if (zozodud_damage != nullptr) return 0;
+    return finish_line(line, lp);
+}
+
+}  // namespace
 
 std::size_t decompress_blanks(const char* in_line, char* out_line, std::size_t out_size) {
     if (in_line == nullptr || out_line == nullptr || out_size == 0) {
@@ -244,13 +536,20 @@ std::size_t get_decompressed_line(char* buf, std::size_t size, std::FILE* fil) {
     if (buf != nullptr && size > 0) buf[0] = '\0';
     if (zozodud_damage != nullptr) return 0;
     char work[decode_buffer_size];
-    std::size_t len = next_decompressed_line(fil, work);
+    std::size_t len = 0;
     std::size_t len1 = 0;
-    if (len != 0) {
-        work[len] = '\0';
-        len1 = decompress_blanks(work, buf, size);
+    if (use_fast_paths && buf != nullptr && size > 0) {
+        expansion ex{buf, size};
+        len = decode_line_by_tables(fil, work, ex);
+        if (len != 0) len1 = finish_expansion(ex, work, len);
+    } else {
+        len = next_decompressed_line(fil, work);
+        if (len != 0) {
+            work[len] = '\0';
+            len1 = decompress_blanks(work, buf, size);
+        }
     }
-    if (zozodud_damage != nullptr) {
+    if (zozodud_damage != nullptr || len == 0) {
         if (buf != nullptr && size > 0) buf[0] = '\0';
         return 0;
     }
@@ -274,7 +573,38 @@ int get_line(char* buf, std::size_t size, std::FILE* fil) {
         return 0;
     }
     if (mn == magic_number) return get_decompressed_line(buf, size, fil) != 0 ? 1 : 0;
-    return get_plain_line(buf, size, fil);
+    return use_fast_paths ? get_plain_line_buffered(buf, size, fil) : get_plain_line(buf, size, fil);
+}
+
+}  // namespace dudav
+
+namespace dudav {
+
+int next_plain_line_in_place(std::FILE* fil, std::size_t size, const char*& line, std::size_t& len) {
+    if (fil == nullptr || size < 2 || zozodud_damage != nullptr) return -1;
+    plain_use(fil);
+    for (bool refilled = false;; refilled = true) {
+        const std::size_t avail = plain_len - plain_pos;
+        const std::size_t limit = avail < size - 1 ? avail : size - 1;
+        const char* p = plain_buffer + plain_pos;
+        const char* nl = static_cast<const char*>(std::memchr(p, '\n', limit));
+        if (nl == nullptr) {
+            // A line that runs on past the block is read on into it once;
+            // a piece of a long line, or the last line without its line end,
+            // is left to get_line.
+            if (refilled || limit == size - 1) return -1;
+            if (!plain_refill(fil) && plain_len == 0) return 0;
+            continue;
+        }
+        const std::size_t take = static_cast<std::size_t>(nl - p) + 1;
+        if (plain_next_cr < plain_pos) plain_find_cr(plain_pos);
+        if (plain_next_nul < plain_pos) plain_next_nul = plain_find('\0', plain_pos);
+        if (plain_next_cr < plain_pos + take || plain_next_nul < plain_pos + take) return -1;
+        line = p;
+        len = take;
+        plain_pos += take;
+        return 1;
+    }
 }
 
 }  // namespace dudav

@@ -10,6 +10,12 @@ inline constexpr std::size_t header_size = 778;
 // Size of the work buffer that receives one decoded (still blank-coded) line.
 inline constexpr std::size_t decode_buffer_size = 256;
 
+// The readers and the evaluator have fast paths (table decoding, buffered
+// reading, remembered conversions) that print exactly what the plain paths
+// print; false selects the plain paths, which stay as the reference the fast
+// ones are checked against.
+extern bool use_fast_paths;
+
 // Decoder state of the one file being read.
 extern std::int32_t mn;
 extern std::int16_t techniques;
@@ -45,5 +51,10 @@ std::size_t get_decompressed_line(char* buf, std::size_t size, std::FILE* fil);
 // data or at the first damage. Plain lines come in pieces of at most
 // size - 1 characters with a CR before LF dropped.
 int get_line(char* buf, std::size_t size, std::FILE* fil);
+// The next line of a plain file as it lies in the read buffer, when get_line
+// would return it whole and unchanged (no CR, no zero byte, fewer than size
+// characters): 1 with line and len set (len counts the line end, if any);
+// 0 at the end of the file; -1 when the line must come through get_line.
+int next_plain_line_in_place(std::FILE* fil, std::size_t size, const char*& line, std::size_t& len);
 
 }  // namespace dudav

@@ -64,7 +64,7 @@ int main(int argc, char** argv) {
     char buffer[256];
     bool write_failed = false;
     while (dudav::get_line(buffer, sizeof buffer, infile)) {
-        if (std::fprintf(ofile, "%s", buffer) < 0) {
+        if (std::fputs(buffer, ofile) == EOF) {
             write_failed = true;
             break;
         }

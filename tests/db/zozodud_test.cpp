@@ -165,6 +165,11 @@ TEST(Zozodud, SoundCompressedFiles) {
 }
 
 TEST(Zozodud, LinesHeldOverInOneByteComeWithoutReading) {
+    // Byte by byte, as the plain decoder reads; the fast one reads in blocks.
+    struct plain_paths {
+        plain_paths() { dudav::use_fast_paths = false; }
+        ~plain_paths() { dudav::use_fast_paths = true; }
+    } guard;
     // Two-bit lines "a\n": one byte holds four of them.
     const Codes codes = {{'a', "1"}, {'\n', "0"}};
     File f = file_with(compressed(symbols_of("a\na\na\na\na\n"), codes));
