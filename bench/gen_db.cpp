@@ -12,9 +12,17 @@
 //                 events.jul
 // and no other file: every line in OUTDIR is read for a July day.
 //
+// The mix: half the lines Gregorian dates with a year, 8% without one,
+// 6% each of Julian, Hebrew and Islamic dates and of weekday rules, 1%
+// Hebrew fasts (HF), 5% Easter offsets, 4% comments and 8% continuation
+// lines; texts of 30 to 70 characters. --only=KIND files hold dated lines
+// of that kind alone (gregorian: 80% with a year; hebrew: 10% fasts).
+//
 // The dates of every kind spread over the whole year (July files of a real
 // database hold July dates, but then one-kind runs would print very
 // different shares of their lines); about one line in 365 matches a day.
+// Easter offsets (E-63 to E+70) never reach July, so an easter-only run
+// prints almost nothing and times the evaluation alone.
 //
 // With --compressed=DIR each file is also compressed into DIR by duzud
 // (the project's own compressor; --duzud names another binary).

@@ -345,7 +345,7 @@ struct weight {
 // birthday and event files, with the rule-based and other-calendar entries
 // of the religion file, comments and continued entries.
 constexpr std::array<weight, 10> mixed_weights = {{
-    {line_kind::gregorian_year, 44},
+    {line_kind::gregorian_year, 50},
     {line_kind::gregorian, 8},
     {line_kind::julian, 6},
     {line_kind::hebrew, 6},
@@ -356,6 +356,13 @@ constexpr std::array<weight, 10> mixed_weights = {{
     {line_kind::comment, 4},
     {line_kind::continuation, 8},
 }};
+
+constexpr std::uint32_t total_percent() {
+    std::uint32_t sum = 0;
+    for (const weight& w : mixed_weights) sum += w.percent;
+    return sum;
+}
+static_assert(total_percent() == 100, "the mix must account for every line");
 
 line_kind choose(file_kind k, prng& r) {
     const std::uint32_t p = r.below(100);
