@@ -5,7 +5,7 @@ JOBS    ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE   ?= cmake
 FUZZ_SECONDS ?= 60
 
-.PHONY: all build run test install clean fuzz
+.PHONY: all build run test install clean fuzz bench
 
 all: build
 
@@ -33,5 +33,12 @@ fuzz:
 	$(CMAKE) --build build-fuzz -j $(JOBS)
 	./tests/fuzz/run_all build-fuzz $(FUZZ_SECONDS)
 
+# Timings only mean something for optimised code, so the benchmarks have a
+# Release build of their own; its synthetic databases are kept there too.
+bench:
+	$(CMAKE) -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DDUDAV_BENCH=ON -DDUDAV_TESTS=OFF
+	$(CMAKE) --build build-bench -j $(JOBS)
+	bench/run_bench build-bench
+
 clean:
-	rm -rf $(BUILD) build-asan build-fuzz
+	rm -rf $(BUILD) build-asan build-fuzz build-bench
