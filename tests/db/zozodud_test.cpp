@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <map>
@@ -421,3 +422,114 @@ TEST(Zozodud, ResetClearsTheStateOfTheLastFile) {
 }
 
 }  // namespace
+
+// ------------------------------------------------ fast and plain paths agree
+//
+// The fast readers (block reads, half-byte tables, expansion on the way)
+// must return exactly the lines and the damage of the plain ones, for any
+// input: sound files, codes with empty slots, CRs, zero bytes, lines over
+// every limit, streams cut short or running past the stated size.
+
+struct PathsGuard {
+    ~PathsGuard() { dudav::use_fast_paths = true; }
+};
+
+Reading read_all_with(bool fast, const std::string& bytes, std::size_t size) {
+    PathsGuard guard;
+    dudav::use_fast_paths = fast;
+    return read_all(bytes, size);
+}
+
+// A random prefix code for the given symbols: leaves split at random up to
+// 16 bits deep; with `holes`, one leaf stays unused, so the tree has an empty
+// slot (which decodes as the symbol 0).
+Codes random_code(std::mt19937& rng, const std::vector<int>& symbols, bool holes) {
+    std::vector<std::string> leaves = {"0", "1"};
+    const std::size_t want = symbols.size() + (holes ? 1 : 0);
+    while (leaves.size() < want) {
+        const std::size_t i = rng() % leaves.size();
+        if (leaves[i].size() >= 16) continue;
+        const std::string prefix = leaves[i];
+        leaves[i] = prefix + "0";
+        leaves.push_back(prefix + "1");
+    }
+    std::shuffle(leaves.begin(), leaves.end(), rng);
+    Codes codes;
+    for (std::size_t i = 0; i < symbols.size(); ++i) codes[symbols[i]] = leaves[i];
+    return codes;
+}
+
+TEST(ZozodudFastPaths, RandomStreamsReadTheSameEitherWay) {
+    std::mt19937 rng(20261220);
+    int damaged = 0, sound = 0;
+    for (int round = 0; round < 400; ++round) {
+        // Letters, blanks-coded letters (high bit), line ends, now and then a
+        // CR or a zero byte.
+        std::vector<int> alphabet = {'\n', 'a', 'b', ' ', '*', ':', 'a' | 0x80, 'x' | 0x80};
+        if (round % 3 == 0) alphabet.push_back('\r');
+        if (round % 7 == 0) alphabet.push_back(0);
+        for (int extra = static_cast<int>(rng() % 40); extra > 0; --extra)
+            alphabet.push_back(static_cast<int>(33 + rng() % 200));
+        std::sort(alphabet.begin(), alphabet.end());
+        alphabet.erase(std::unique(alphabet.begin(), alphabet.end()), alphabet.end());
+        const Codes codes = random_code(rng, alphabet, round % 5 == 0);
+
+        // Lines mostly short, some past every limit (127 or 255 characters).
+        std::vector<int> symbols;
+        const int lines = 1 + static_cast<int>(rng() % 60);
+        for (int l = 0; l < lines; ++l) {
+            const int len = rng() % 10 == 0 ? static_cast<int>(rng() % 300) : static_cast<int>(rng() % 70);
+            for (int i = 0; i < len; ++i) {
+                int s = alphabet[rng() % alphabet.size()];
+                if (s == '\n' && rng() % 4 != 0) s = 'a';
+                symbols.push_back(s);
+            }
+            if (rng() % 8 != 0) symbols.push_back('\n');
+        }
+        std::string bytes = compressed(symbols, codes, rng() % 2 ? '1' : '0');
+        // The stated size may disagree with the stream: cut short, or more
+        // symbols promised than there are bits for.
+        if (round % 6 == 1) bytes.resize(dudav::header_size + (bytes.size() - dudav::header_size) * (rng() % 100) / 100);
+        if (round % 6 == 2) {
+            const auto promised = static_cast<std::uint32_t>(symbols.size() + 1 + rng() % 20);
+            for (int i = 0; i < 4; ++i) bytes[6 + i] = static_cast<char>((promised >> (8 * i)) & 0xFF);
+        }
+        for (std::size_t size : {std::size_t{128}, std::size_t{256}}) {
+            const Reading plain = read_all_with(false, bytes, size);
+            const Reading fast = read_all_with(true, bytes, size);
+            ASSERT_EQ(fast.lines, plain.lines) << "round " << round << ", buffer " << size;
+            ASSERT_EQ(fast.damage, plain.damage) << "round " << round << ", buffer " << size;
+            (plain.damage.empty() ? sound : damaged) += 1;
+        }
+    }
+    // Both kinds of outcome were exercised, many times over.
+    EXPECT_GT(sound, 100);
+    EXPECT_GT(damaged, 100);
+}
+
+TEST(ZozodudFastPaths, PlainFilesReadTheSameEitherWay) {
+    std::mt19937 rng(7);
+    // Several blocks of text, so that lines, CRs and zero bytes fall on the
+    // block boundaries too; and the boundary cases placed there on purpose.
+    for (int round = 0; round < 40; ++round) {
+        std::string text;
+        const char pool[] = "ab*: \r\n\n\n\0x";
+        const std::size_t total = 60000 + rng() % 150000;
+        while (text.size() < total) {
+            const int len = rng() % 9 == 0 ? static_cast<int>(rng() % 400) : static_cast<int>(rng() % 80);
+            for (int i = 0; i < len; ++i)
+                text.push_back(round % 2 ? pool[rng() % (sizeof pool - 1)] : static_cast<char>('a' + rng() % 26));
+            text.push_back('\n');
+        }
+        if (round % 4 == 0) text.replace(65535, 2, "\r\n");
+        if (round % 4 == 1) text.replace(65535, 1, "\r");
+        if (round % 4 == 2) text.pop_back();  // no line end at the end
+        if (round % 4 == 3) text.back() = '\r';
+        for (std::size_t size : {std::size_t{128}, std::size_t{256}}) {
+            const Reading plain = read_all_with(false, text, size);
+            const Reading fast = read_all_with(true, text, size);
+            ASSERT_FALSE(plain.compressed);
+            ASSERT_EQ(fast.lines, plain.lines) << "round " << round << ", buffer " << size;
+        }
+    }
+}
