@@ -12,6 +12,7 @@
 #include "calendar/date.h"
 #include "calendar/gregoria.h"
 #include "db/dbread.h"
+#include "db/zozodud.h"
 #include "dudav/dudav.h"
 #include "dudav/error.h"
 
@@ -57,6 +58,7 @@ protected:
         std::int32_t abs_date;
         std::int16_t yr;
         std::string err;
+        bool operator==(const Outcome&) const = default;
     };
 
     static constexpr std::int32_t untouched = -123456;
@@ -280,6 +282,60 @@ struct TokCase {
     std::vector<std::pair<tok_type, std::string>> tokens;  // the last one repeats
     std::vector<std::string> diags;
 };
+
+// The quick scan and the remembered conversions against the plain
+// tokenizer and conversions: random expressions built from the pieces of the
+// language (well formed or not) on days that stress the reporting year,
+// including statistics mode (today = 0). Result, day, year, diagnostics and
+// the tokenizer's state must agree.
+TEST_F(ReportedDay, FastAndPlainEvaluationAgree) {
+    const std::vector<std::string> pieces = {
+        "7", "12", "31", "0", "29", "65535", "99999", "1776", "/", "/", "-", "+", "(", ")", "*",
+        "#", " ", " ", "E", "H", "F", "I", "J", "G", "U", "M", "R", "S", "X", "h", "f", "u", "e",
+        "HF", "E-", "E+", ":", "\t", "30/", "/2/"};
+    struct on {
+        date day;
+        bool statistics;
+    };
+    const std::vector<on> days = {{{4, 19, 1992}, false}, {{1, 1, 2024}, false},
+                                  {{2, 29, 2024}, false}, {{12, 31, 2025}, false},
+                                  {{7, 4, 1}, false},     {{3, 1, 32766}, false},
+                                  {{6, 15, 2026}, true}};
+    struct outcome {
+        Outcome o;
+        std::string token, rest;
+        bool operator==(const outcome&) const = default;
+    };
+    const auto run = [](const std::string& expr, bool fast) {
+        use_fast_paths = fast;
+        outcome r{evaluate(expr), token, tb != nullptr ? std::string(tb) : "<null>"};
+        use_fast_paths = true;
+        return r;
+    };
+    std::uint32_t state = 12345;
+    const auto next = [&state] { return state = state * 1103515245u + 12345u, state >> 8; };
+    int dated = 0;
+    for (const on& d : days) {
+        report_on(d.day);
+        if (d.statistics) today = 0;
+        for (int i = 0; i < 1500; ++i) {
+            std::string expr;
+            for (int n = static_cast<int>(next() % 7); n >= 0; --n) expr += pieces[next() % pieces.size()];
+            for (int m : {1, 15, 99}) {
+                mo_day = static_cast<std::int16_t>(m);
+                const outcome plain = run(expr, false);
+                const outcome fast = run(expr, true);
+                ASSERT_EQ(fast, plain) << "'" << expr << "' on " << d.day.month << "/" << d.day.day
+                                       << "/" << d.day.year << ", mo_day " << m << ": fast " << fast.o.result
+                                       << " " << fast.o.abs_date << " " << fast.o.err << " plain "
+                                       << plain.o.result << " " << plain.o.abs_date << " " << plain.o.err;
+                if (plain.o.result == 1 && plain.o.err.empty()) ++dated;
+            }
+        }
+    }
+    // Well-formed expressions were among them, in numbers.
+    EXPECT_GT(dated, 1500);
+}
 
 TEST(Tokenizer, SplitsExpressionsIntoTokens) {
     const std::string digits200(200, '7');

@@ -1,0 +1,144 @@
+// The program against its reference build, which reads and evaluates
+// everything the plain way: over a generated database, plain and
+// compressed, on every day of a leap year, and over a file of odd lines.
+// Every byte of standard output and standard error, and the exit status,
+// must be the same.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "support/dudav_run.h"
+#include "synth.h"
+
+namespace {
+
+using testsupport::run_dudav;
+using testsupport::run_program;
+using testsupport::RunOptions;
+using testsupport::RunResult;
+using testsupport::TempDir;
+
+const char* const kMonths[12] = {"jan", "feb", "mar", "apr", "may", "jun",
+                                 "jul", "aug", "sep", "oct", "nov", "dec"};
+constexpr int kDaysIn2024[12] = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+
+RunResult run_with(const char* program, const std::vector<std::string>& args,
+                   const std::string& ruvodoze) {
+    RunOptions opts;
+    opts.cwd = ruvodoze;
+    opts.env = {{"TZ", std::string("EST5EDT")}, {"RUVODOZE", ruvodoze}};
+    return run_program(program, args, opts);
+}
+
+void expect_same(const RunResult& fast, const RunResult& reference, const std::string& what) {
+    EXPECT_EQ(fast.out, reference.out) << what;
+    EXPECT_EQ(fast.err, reference.err) << what;
+    EXPECT_EQ(fast.status, reference.status) << what;
+}
+
+// A database of every file the program reads, the realistic mix of the
+// generator (dates all over the year, so each file has entries for about one
+// day in 365 of its lines), once plain and once compressed by duzud.
+class GeneratedDatabase : public ::testing::TestWithParam<int> {
+protected:
+    static void SetUpTestSuite() {
+        plain_ = new TempDir;
+        packed_ = new TempDir;
+        std::uint64_t seed = 1;
+        const auto write = [&](const std::string& name, std::uint64_t lines) {
+            std::string text;
+            synth::append_lines(text, synth::file_kind::mixed, lines, seed++);
+            const std::string path = plain_->write(name, text);
+            const RunResult r = run_program(DUZUD_BIN, {path, (*packed_) / name});
+            ASSERT_EQ(r.status, 0) << name << ": " << r.out << r.err;
+        };
+        for (const char* m : kMonths) {
+            write(std::string("birthday.") + m, 600);
+            write(std::string("events.") + m, 600);
+        }
+        write("events.oth", 300);
+        write("religion", 300);
+        write("personal", 300);
+    }
+    static void TearDownTestSuite() {
+        delete plain_;
+        delete packed_;
+    }
+    static TempDir* plain_;
+    static TempDir* packed_;
+};
+
+TempDir* GeneratedDatabase::plain_ = nullptr;
+TempDir* GeneratedDatabase::packed_ = nullptr;
+
+TEST_P(GeneratedDatabase, EveryDayOfTheMonthPrintsTheSame) {
+    const int month = GetParam();
+    std::size_t entries = 0;
+    for (int day = 1; day <= kDaysIn2024[month - 1]; ++day) {
+        const std::string when = std::to_string(month) + "/" + std::to_string(day) + "/2024";
+        const std::vector<std::string> args = {"-d", when};
+        const RunResult fast = run_with(DUDAV_BIN, args, plain_->path());
+        expect_same(fast, run_with(DUDAV_REFERENCE_BIN, args, plain_->path()), when + ", plain");
+        const RunResult packed = run_with(DUDAV_BIN, args, packed_->path());
+        expect_same(packed, run_with(DUDAV_REFERENCE_BIN, args, packed_->path()), when + ", compressed");
+        expect_same(packed, fast, when + ", compressed against plain");
+        EXPECT_EQ(fast.err, "") << when;
+        for (std::size_t at = fast.out.find("\n    In "); at != std::string::npos;
+             at = fast.out.find("\n    In ", at + 1))
+            ++entries;
+    }
+    // Not an agreement on empty reports: the days hold entries.
+    EXPECT_GT(entries, static_cast<std::size_t>(kDaysIn2024[month - 1]));
+}
+
+INSTANTIATE_TEST_SUITE_P(Year2024, GeneratedDatabase, ::testing::Range(1, 13),
+                         [](const auto& info) { return std::string(kMonths[info.param - 1]); });
+
+TEST_F(GeneratedDatabase, StatisticsCountTheSame) {
+    for (const TempDir* dir : {plain_, packed_}) {
+        const RunResult fast = run_with(DUDAV_BIN, {"-t"}, dir->path());
+        expect_same(fast, run_with(DUDAV_REFERENCE_BIN, {"-t"}, dir->path()), "-t in " + dir->path());
+        EXPECT_NE(fast.out.find("  Total ...     \t"), std::string::npos);
+    }
+}
+
+// Lines the quick paths must hand back to the plain ones: CRs, zero bytes
+// (which end a line's parts early), pieces of over-long lines, lines and CR
+// LF pairs across the boundary of a read block, expressions of every shape,
+// bad ones among them, and a last line without its line end.
+TEST(FastPaths, OddLinesPrintTheSame) {
+    std::string text =
+        "*:plain entry\n"
+        "*:with CR LF\r\n"
+        "*:a lone CR\rinside\n"
+        "*:" + std::string(70, 'x') + std::string(1, '\0') + std::string(20, 'y') + "\n" +
+        "7/4" + std::string(1, '\0') + "junk:a zero byte in the date part\n" +
+        "*:" + std::string(150, 'z') + "\n" +
+        "  *  :blanks around the star\n"
+        "U( 7 / 10 ) :a weekday rule with blanks\n"
+        "u(7/10:lower case, left open\n"
+        "hf5/10:a Hebrew fast in lower case\n"
+        "E+0:Easter plus nothing\n"
+        "7/10/-0:year minus zero\n"
+        "7/10/65535:year that wraps\n"
+        "65543/10:month that wraps\n"
+        "*+1:a star with an offset\n"
+        "H#:a letter then a pound\n"
+        "7/10:\n"
+        ":a continuation with an empty entry above\n"
+        "# a comment: with a colon\n";
+    while (text.size() < 65530) text += "7/10/1900:filler that prints on one day of the year\n";
+    text += "*:across\r\nthe block\n";
+    while (text.size() < 2 * 65536 + 7) text += "*:more\n";
+    text += "*:no line end";
+    TempDir dir;
+    dir.write("personal", text);
+    for (const char* day : {"7/10/1900", "7/4/2024", "5/10/2026", "12/31/2025"}) {
+        const std::vector<std::string> args = {"-p", "-d", day};
+        expect_same(run_with(DUDAV_BIN, args, dir.path()), run_with(DUDAV_REFERENCE_BIN, args, dir.path()),
+                    day);
+    }
+}
+
+}  // namespace
