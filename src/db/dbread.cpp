@@ -49,6 +49,30 @@ void print_continuation(std::int16_t last_year, const char* info) {
         std::printf("               %s", info);
 }
 
+// What a line's result means for the report: an entry of the day, a
+// continuation of one, or the end of a run of printed lines.
+void take_result(std::int16_t type, std::int32_t when, std::int16_t yr, const char* text,
+                 std::size_t text_len, reader_state& st) {
+    if (testing && type != 0 && type != 2) ++st.nlines;
+    const bool entry = type == 1 && when == today && today != 0;
+    const bool continuation = !entry && type == 0 && st.printed_last_line;
+    if (entry || continuation) {
+        char info[part_max + 1];
+        std::memcpy(info, text, text_len);
+        info[text_len] = '\0';
+        if (entry) {
+            print_entry(yr, info);
+            st.last_year = yr;
+            st.printed_last_line = true;
+            st.printed_anything = true;
+        } else {
+            print_continuation(st.last_year, info);
+        }
+    } else if (type != 2) {
+        st.printed_last_line = false;
+    }
+}
+
 // Hands one line (len characters, no zero byte among them, the line end
 // included when it has one) to the evaluator and prints what the reported
 // day asks for.
@@ -73,25 +97,22 @@ void handle_line(const char* line, std::size_t len, reader_state& st) {
     std::int32_t when = 0;
     std::int16_t yr = 0;
     const std::int16_t type = parse_date(date, &when, &yr);
+    take_result(type, when, yr, text, text_len, st);
+}
 
-    if (testing && type != 0 && type != 2) ++st.nlines;
-    const bool entry = type == 1 && when == today && today != 0;
-    const bool continuation = !entry && type == 0 && st.printed_last_line;
-    if (entry || continuation) {
-        char info[part_max + 1];
-        std::memcpy(info, text, text_len);
-        info[text_len] = '\0';
-        if (entry) {
-            print_entry(yr, info);
-            st.last_year = yr;
-            st.printed_last_line = true;
-            st.printed_anything = true;
-        } else {
-            print_continuation(st.last_year, info);
-        }
-    } else if (type != 2) {
-        st.printed_last_line = false;
+// A plain line as it lies in the read buffer (it ends with its line end):
+// the evaluator's shortcut reads most date parts where they are; the others
+// take the whole way.
+void handle_line_in_place(const char* line, std::size_t len, reader_state& st) {
+    std::size_t date_len = 0;
+    std::int32_t when = 0;
+    std::int16_t yr = 0;
+    const std::int16_t type = quick_parse_line(line, &date_len, &when, &yr);
+    if (type == quick_not_read || date_len > part_max || len - date_len - 1 > part_max) {
+        handle_line(line, len, st);
+        return;
     }
+    take_result(type, when, yr, line + date_len + 1, len - date_len - 1, st);
 }
 
 }  // namespace
@@ -133,20 +154,26 @@ std::int32_t db_read(const char* fname) {
     for (;;) {
         // Plain lines are taken where they were read, when they can be; the
         // others (and every compressed line) come through get_line.
-        const char* line = nullptr;
-        std::size_t len = 0;
-        const int in_place = use_fast_paths && mn != magic_number
-                                 ? next_plain_line_in_place(infile.get(), sizeof buffer, line, len)
-                                 : -1;
-        if (in_place == 0) break;
-        if (in_place < 0) {
-            if (!get_line(buffer, sizeof buffer, infile.get())) break;
-            // A zero byte ends the line as far as its parts go.
-            line = buffer;
-            len = std::strlen(buffer);
+        const char* begin = nullptr;
+        const char* end = nullptr;
+        if (use_fast_paths && mn != magic_number && plain_lines_in_place(infile.get(), begin, end)) {
+            const char* p = begin;
+            for (;;) {
+                const char* nl = static_cast<const char*>(std::memchr(p, '\n', static_cast<std::size_t>(end - p)));
+                if (nl == nullptr) break;
+                const auto len = static_cast<std::size_t>(nl - p) + 1;
+                if (len >= sizeof buffer) break;  // get_line cuts it into pieces
+                ++line_no;
+                handle_line_in_place(p, len, st);
+                p = nl + 1;
+            }
+            plain_lines_taken(p);
+            if (p != begin) continue;
         }
+        if (!get_line(buffer, sizeof buffer, infile.get())) break;
         ++line_no;
-        handle_line(line, len, st);
+        // A zero byte ends the line as far as its parts go.
+        handle_line(buffer, std::strlen(buffer), st);
     }
     if (zozodud_damage != nullptr)
         error("Damaged compressed file %s: %s", fname, zozodud_damage);

@@ -191,9 +191,15 @@ struct evaluation_memo {
 
 evaluation_memo memo;
 
-base_day_memo& memo_for(std::int32_t base_date) {
+base_day_memo& memo_slot_for(std::int32_t base_date);
+
+inline base_day_memo& memo_for(std::int32_t base_date) {
     base_day_memo& last = memo.slot[memo.last_hit];
     if (last.used && last.base_date == base_date) return last;
+    return memo_slot_for(base_date);
+}
+
+base_day_memo& memo_slot_for(std::int32_t base_date) {
     for (int i = 0; i < memo_slots; ++i) {
         if (memo.slot[i].used && memo.slot[i].base_date == base_date) {
             memo.last_hit = i;
@@ -268,6 +274,9 @@ struct expression {
 // 32-bit arithmetic that wraps, as the day scale does; the sums are formed in
 // 64 bits so that no input can overflow.
 std::int32_t evaluate(const expression& e) {
+    // Most lines name a plain month and day: no rule, no offset, no retry.
+    if (use_fast_paths && !e.want_easter && !e.fast_day && e.wkday == -1 && e.addition == 0)
+        return remembered_day(e.calendar, today, e.month, e.day);
     // Read before anything is stored: the caller's abs_date may point at today.
     std::int32_t base_date = today;
     bool adjusted = false;
@@ -346,18 +355,22 @@ bool scan_char(const char*& p, char c) {
 
 enum class quick { no, empty, comment, date };
 
+// The expression ends at `term`: the terminator of a string, or the colon
+// of a database line.
+template <char term>
 quick at_end(const char* p, const char*& end) {
     p = skip_blanks(p);
-    if (*p != '\0') return quick::no;
+    if (*p != term) return quick::no;
     end = p;
     return quick::date;
 }
 
 // end receives where the expression ends (its terminator) when it is read.
+template <char term>
 quick quick_scan(const char* buf, expression& e, std::int16_t& yr, const char*& end) {
     const char* p = skip_blanks(buf);
     end = p;
-    if (*p == '\0') return quick::empty;
+    if (*p == term) return quick::empty;
     if (*p == '#') return quick::comment;
 
     if (const char letter = upper_letter(*p); letter != 0) {
@@ -397,7 +410,7 @@ quick quick_scan(const char* buf, expression& e, std::int16_t& yr, const char*& 
             e.month = to16(static_cast<std::int64_t>(day.tm_mon) + 1);
             e.day = to16(day.tm_mday);
             if (e.wkday != -1) scan_char(p, ')');
-            return at_end(p, end);
+            return at_end<term>(p, end);
         }
         if (!scan_number(p, e.month)) return quick::no;
         e.day = mo_day;
@@ -410,7 +423,7 @@ quick quick_scan(const char* buf, expression& e, std::int16_t& yr, const char*& 
                 yr = bc ? to16(-static_cast<std::int32_t>(year)) : year;
             }
         }
-        if (e.wkday != -1 && scan_char(p, ')')) return at_end(p, end);
+        if (e.wkday != -1 && scan_char(p, ')')) return at_end<term>(p, end);
     }
 
     p = skip_blanks(p);
@@ -420,7 +433,7 @@ quick quick_scan(const char* buf, expression& e, std::int16_t& yr, const char*& 
         if (!scan_number(p, offset)) return quick::no;
         e.addition = negative ? to16(-static_cast<std::int32_t>(offset)) : offset;
     }
-    return at_end(p, end);
+    return at_end<term>(p, end);
 }
 
 // Leaves the tokenizer's state as a full scan of the expression would: after
@@ -445,7 +458,7 @@ std::int16_t parse_date(const char* buf, std::int32_t* abs_date, std::int16_t* y
         expression e;
         std::int16_t year = 0;
         const char* end = buf;
-        const quick result = quick_scan(buf, e, year, end);
+        const quick result = quick_scan<'\0'>(buf, e, year, end);
         if (result != quick::no) {
             finish_like_tokenizer(buf, result, end);
             if (result == quick::empty) return 0;
@@ -556,6 +569,21 @@ std::int16_t parse_date(const char* buf, std::int32_t* abs_date, std::int16_t* y
 
     if (token_type != EOT) error("Extra information = '%s'", token);
 
+    *abs_date = evaluate(e);
+    return 1;
+}
+
+std::int16_t quick_parse_line(const char* line, std::size_t* date_len, std::int32_t* abs_date,
+                              std::int16_t* yr) {
+    expression e;
+    std::int16_t year = 0;
+    const char* end = line;
+    const quick result = quick_scan<':'>(line, e, year, end);
+    if (result == quick::no || result == quick::comment) return quick_not_read;
+    *date_len = static_cast<std::size_t>(end - line);
+    *yr = 0;
+    if (result == quick::empty) return 0;
+    *yr = year;
     *abs_date = evaluate(e);
     return 1;
 }

@@ -580,31 +580,19 @@ int get_line(char* buf, std::size_t size, std::FILE* fil) {
 
 namespace dudav {
 
-int next_plain_line_in_place(std::FILE* fil, std::size_t size, const char*& line, std::size_t& len) {
-    if (fil == nullptr || size < 2 || zozodud_damage != nullptr) return -1;
+bool plain_lines_in_place(std::FILE* fil, const char*& begin, const char*& end) {
+    if (fil == nullptr || zozodud_damage != nullptr) return false;
     plain_use(fil);
-    for (bool refilled = false;; refilled = true) {
-        const std::size_t avail = plain_len - plain_pos;
-        const std::size_t limit = avail < size - 1 ? avail : size - 1;
-        const char* p = plain_buffer + plain_pos;
-        const char* nl = static_cast<const char*>(std::memchr(p, '\n', limit));
-        if (nl == nullptr) {
-            // A line that runs on past the block is read on into it once;
-            // a piece of a long line, or the last line without its line end,
-            // is left to get_line.
-            if (refilled || limit == size - 1) return -1;
-            if (!plain_refill(fil) && plain_len == 0) return 0;
-            continue;
-        }
-        const std::size_t take = static_cast<std::size_t>(nl - p) + 1;
-        if (plain_next_cr < plain_pos) plain_find_cr(plain_pos);
-        if (plain_next_nul < plain_pos) plain_next_nul = plain_find('\0', plain_pos);
-        if (plain_next_cr < plain_pos + take || plain_next_nul < plain_pos + take) return -1;
-        line = p;
-        len = take;
-        plain_pos += take;
-        return 1;
-    }
+    if (plain_pos == plain_len && !plain_refill(fil)) return false;
+    if (plain_next_cr < plain_pos) plain_find_cr(plain_pos);
+    if (plain_next_nul < plain_pos) plain_next_nul = plain_find('\0', plain_pos);
+    begin = plain_buffer + plain_pos;
+    end = plain_buffer + std::min(plain_next_cr, plain_next_nul);
+    return begin < end;
+}
+
+void plain_lines_taken(const char* upto) {
+    plain_pos = static_cast<std::size_t>(upto - plain_buffer);
 }
 
 }  // namespace dudav

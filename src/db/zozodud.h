@@ -51,10 +51,12 @@ std::size_t get_decompressed_line(char* buf, std::size_t size, std::FILE* fil);
 // data or at the first damage. Plain lines come in pieces of at most
 // size - 1 characters with a CR before LF dropped.
 int get_line(char* buf, std::size_t size, std::FILE* fil);
-// The next line of a plain file as it lies in the read buffer, when get_line
-// would return it whole and unchanged (no CR, no zero byte, fewer than size
-// characters): 1 with line and len set (len counts the line end, if any);
-// 0 at the end of the file; -1 when the line must come through get_line.
-int next_plain_line_in_place(std::FILE* fil, std::size_t size, const char*& line, std::size_t& len);
+// The plain file's read buffer from the next unread byte up to its first
+// CR or zero byte (or the end of what was read): [begin, end), false when
+// that is empty. Whole lines in it of fewer characters than get_line's
+// buffer holds are the lines get_line would return; the reader takes them
+// where they lie and tells plain_lines_taken how far it went.
+bool plain_lines_in_place(std::FILE* fil, const char*& begin, const char*& end);
+void plain_lines_taken(const char* upto);
 
 }  // namespace dudav
