@@ -147,52 +147,61 @@ int get_plain_line_buffered(char* buf, std::size_t size, std::FILE* fil) {
 
 // ------------------------------------------------------ decoding by tables
 //
-// What four input bits do from a given tree node: the symbols they complete,
-// already expanded (a symbol with the high bit is its character and a
-// blank), and the node they stop at. Half a byte keeps the whole table small
-// enough to stay in the fastest cache; it is built from the tree on first
-// use in a file.
+// What one input byte does from a given tree node: the node it stops at and
+// the symbols it completes, already expanded (a symbol with the high bit is
+// its character and a blank). The small transition part is what each step
+// waits for, so it is kept apart from the characters; entries are filled on
+// first use, so a file pays only for the (node, byte) pairs it contains.
 
-struct alignas(16) nibble_step {
-    std::uint8_t count = 0;           // symbols completed (at most 4)
-    std::uint8_t node = 1;            // tree node after the bits (1: the root)
-    std::uint8_t expanded_count = 0;  // characters the symbols expand to
-    bool special = false;             // a line end, CR or zero byte, or a slot no sound tree has
-    char expanded[8] = {};
+constexpr std::uint8_t step_unknown = 1;  // not filled yet
+constexpr std::uint8_t step_special = 2;  // a line end, CR or zero byte, or a slot no sound tree has
+
+struct byte_transition {
+    std::uint8_t node;            // tree node after the byte (1: the root)
+    std::uint8_t flags;           // 0: the byte can be taken whole
+    std::uint8_t count;           // symbols completed
+    std::uint8_t expanded_count;  // characters they expand to
 };
 
-nibble_step nibble_steps[max_inner_node + 1][16];
-bool nibble_steps_built = false;
+byte_transition transitions[(max_inner_node + 1) * 256];
+char expansions[(max_inner_node + 1) * 256][16];
+// Rows 1..this may hold filled entries; at the start every row is taken for
+// used, so that the first forgetting marks them all unknown.
+std::uint16_t transitions_used_up_to = max_inner_node;
+bool transitions_ready = false;
 
-void forget_steps() { nibble_steps_built = false; }
+void forget_steps() {
+    for (std::size_t i = 256; i < (std::size_t{transitions_used_up_to} + 1) * 256; ++i)
+        transitions[i] = byte_transition{1, step_unknown, 0, 0};
+    transitions_used_up_to = 0;
+    transitions_ready = true;
+}
 
-void fill_nibble_step(std::uint16_t from, unsigned bits, nibble_step& st) {
-    st = nibble_step{};
+void fill_transition(std::uint16_t from, unsigned byte) {
+    const std::size_t index = std::size_t{from} << 8 | byte;
+    byte_transition t{1, 0, 0, 0};
+    char* chars = expansions[index];
     std::uint16_t node = from;
-    for (int bit = 3; bit >= 0; --bit) {
-        const std::int16_t entry = decomp_tree[static_cast<std::size_t>(node) * 2 + ((bits >> bit) & 1u)];
+    for (int bit = 7; bit >= 0; --bit) {
+        const std::int16_t entry = decomp_tree[static_cast<std::size_t>(node) * 2 + ((byte >> bit) & 1u)];
         if (entry > 0) {
             if (entry > max_inner_node) {
-                st.special = true;  // left to the bitwise walk, which reports it
-                return;
+                t.flags = step_special;  // left to the bitwise walk, which reports it
+                break;
             }
             node = static_cast<std::uint16_t>(entry);
             continue;
         }
         const auto c = static_cast<unsigned char>(-entry);
-        if (c == '\n' || c == '\r' || c == 0) st.special = true;
-        st.expanded[st.expanded_count++] = static_cast<char>(c & 0x7Fu);
-        if (c & 0x80u) st.expanded[st.expanded_count++] = ' ';
-        ++st.count;
+        if (c == '\n' || c == '\r' || c == 0) t.flags = step_special;
+        chars[t.expanded_count++] = static_cast<char>(c & 0x7Fu);
+        if (c & 0x80u) chars[t.expanded_count++] = ' ';
+        ++t.count;
         node = 1;
     }
-    st.node = static_cast<std::uint8_t>(node);
-}
-
-void build_nibble_steps() {
-    for (std::uint16_t node = 1; node <= max_inner_node; ++node)
-        for (unsigned bits = 0; bits < 16; ++bits) fill_nibble_step(node, bits, nibble_steps[node][bits]);
-    nibble_steps_built = true;
+    t.node = static_cast<std::uint8_t>(node);
+    transitions[index] = t;
+    if (from > transitions_used_up_to) transitions_used_up_to = from;
 }
 
 }  // namespace
@@ -450,9 +459,9 @@ std::size_t decode_line_by_tables(std::FILE* input, char* line, expansion& ex) {
         return finish_line(line, lp);
     }
     plain_use(input);
-    if (!nibble_steps_built) build_nibble_steps();
     constexpr std::size_t most = 8;            // symbols one byte can complete
     constexpr std::size_t most_expanded = 16;  // and the characters they expand to
+    if (!transitions_ready) forget_steps();
     catch_up(ex, line, lp.pos);
     while (charcount < file_size) {
         if (plain_pos == plain_len && !plain_refill(input)) {
@@ -478,19 +487,26 @@ std::size_t decode_line_by_tables(std::FILE* input, char* line, expansion& ex) {
             std::size_t pos = lp.pos;
             std::size_t n = ex.n;
             std::uint16_t node = cindex;
+            unsigned at = node;
             while (in != stop) {
-                // Everything is read before anything is written: the writes
-                // could alias the table as far as the compiler knows.
-                const nibble_step high = nibble_steps[node][*in >> 4];
-                const nibble_step low = nibble_steps[high.node][*in & 0x0F];
-                if (high.special || low.special) break;
-                std::memcpy(out + n, high.expanded, sizeof high.expanded);
-                std::memcpy(out + n + high.expanded_count, low.expanded, sizeof low.expanded);
-                pos += static_cast<std::size_t>(high.count) + low.count;
-                n += static_cast<std::size_t>(high.expanded_count) + low.expanded_count;
-                node = low.node;
+                const std::size_t index = std::size_t{at} << 8 | *in;
+                const byte_transition t = transitions[index];
+                if (t.flags != 0) {
+                    if (t.flags != step_unknown) break;
+                    fill_transition(static_cast<std::uint16_t>(at), *in);
+                    continue;
+                }
+                std::uint64_t first = 0, second = 0;
+                std::memcpy(&first, expansions[index], sizeof first);
+                std::memcpy(&second, expansions[index] + 8, sizeof second);
+                std::memcpy(out + n, &first, sizeof first);
+                std::memcpy(out + n + 8, &second, sizeof second);
+                n += t.expanded_count;
+                pos += t.count;
+                at = t.node;
                 ++in;
             }
+            node = static_cast<std::uint16_t>(at);
             charcount += static_cast<std::uint32_t>(pos - lp.pos);
             plain_pos = static_cast<std::size_t>(in - reinterpret_cast<const unsigned char*>(plain_buffer));
             lp.pos = ex.symbols = pos;
