@@ -100,9 +100,10 @@ void handle_line(const char* line, std::size_t len, reader_state& st) {
     take_result(type, when, yr, text, text_len, st);
 }
 
-// A plain line as it lies in the read buffer (it ends with its line end):
-// the evaluator's shortcut reads most date parts where they are; the others
-// take the whole way.
+// A line as it lies in the read buffer, or as get_line returned it: the
+// evaluator's shortcut reads most date parts where they are, and the others
+// take the whole way. The shortcut stops at a line end or a zero byte, so the
+// line must hold one of them at or before its end.
 void handle_line_in_place(const char* line, std::size_t len, reader_state& st) {
     std::size_t date_len = 0;
     std::int32_t when = 0;
@@ -173,7 +174,10 @@ std::int32_t db_read(const char* fname) {
         if (!get_line(buffer, sizeof buffer, infile.get())) break;
         ++line_no;
         // A zero byte ends the line as far as its parts go.
-        handle_line(buffer, std::strlen(buffer), st);
+        if (use_fast_paths)
+            handle_line_in_place(buffer, std::strlen(buffer), st);
+        else
+            handle_line(buffer, std::strlen(buffer), st);
     }
     if (zozodud_damage != nullptr)
         error("Damaged compressed file %s: %s", fname, zozodud_damage);

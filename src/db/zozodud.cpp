@@ -474,9 +474,9 @@ std::size_t decode_line_by_tables(std::FILE* input, char* line, expansion& ex) {
         const std::size_t by_data = (file_size - charcount - 1) / most;
         const std::size_t by_line = lp.pos + most < decode_buffer_size
                                         ? (decode_buffer_size - 1 - lp.pos) / most - 1 : 0;
-        const std::size_t by_expansion = ex.n + most_expanded < ex.size
-                                             ? (ex.size - 1 - ex.n) / most_expanded - 1 : 0;
-        k = std::min({k, by_data, by_line, by_expansion});
+        k = std::min({k, by_data, by_line});
+        // The expansion may take up to most_expanded characters a byte.
+        const std::size_t out_room = ex.size > most_expanded ? ex.size - most_expanded : 0;
         if (k > 0) {
             // Locals only: the characters written could alias any global.
             // Symbols taken this way are only counted: nothing reads a
@@ -488,7 +488,7 @@ std::size_t decode_line_by_tables(std::FILE* input, char* line, expansion& ex) {
             std::size_t n = ex.n;
             std::uint16_t node = cindex;
             unsigned at = node;
-            while (in != stop) {
+            while (in != stop && n < out_room) {
                 const std::size_t index = std::size_t{at} << 8 | *in;
                 const byte_transition t = transitions[index];
                 if (t.flags != 0) {
