@@ -323,6 +323,26 @@ std::int32_t evaluate(const expression& e) {
     return d;
 }
 
+// The letter before a date: Easter, a calendar, or a weekday rule (Sunday is
+// 0). False for a letter that is none of them.
+bool take_prefix(char letter, expression& e) {
+    switch (letter) {
+    case 'E': e.want_easter = true; return true;
+    case 'G': e.calendar = GREGORIAN; return true;
+    case 'H': e.calendar = HEBREW; return true;
+    case 'I': e.calendar = ISLAMIC; return true;
+    case 'J': e.calendar = JULIAN; return true;
+    case 'U': e.wkday = 0; return true;
+    case 'M': e.wkday = 1; return true;
+    case 'T': e.wkday = 2; return true;
+    case 'W': e.wkday = 3; return true;
+    case 'R': e.wkday = 4; return true;
+    case 'F': e.wkday = 5; return true;
+    case 'S': e.wkday = 6; return true;
+    default: return false;
+    }
+}
+
 // ------------------------------------------------------- quick scan of lines
 //
 // Nearly every database line starts with a well-formed expression such as
@@ -375,21 +395,7 @@ quick quick_scan(const char* buf, expression& e, std::int16_t& yr, const char*& 
 
     if (const char letter = upper_letter(*p); letter != 0) {
         ++p;
-        switch (letter) {
-        case 'E': e.want_easter = true; break;
-        case 'G': break;
-        case 'H': e.calendar = HEBREW; break;
-        case 'I': e.calendar = ISLAMIC; break;
-        case 'J': e.calendar = JULIAN; break;
-        case 'U': e.wkday = 0; break;
-        case 'M': e.wkday = 1; break;
-        case 'T': e.wkday = 2; break;
-        case 'W': e.wkday = 3; break;
-        case 'R': e.wkday = 4; break;
-        case 'F': e.wkday = 5; break;
-        case 'S': e.wkday = 6; break;
-        default: return quick::no;
-        }
+        if (!take_prefix(letter, e)) return quick::no;
         if (e.wkday != -1 && !scan_char(p, '(')) return quick::no;
         if (e.calendar == HEBREW) {
             p = skip_blanks(p);
@@ -478,21 +484,7 @@ std::int16_t parse_date(const char* buf, std::int32_t* abs_date, std::int16_t* y
 
     // One letter prefix at most (H followed by F counts as one).
     if (token_type == LETTER) {
-        switch (token[0]) {
-        case 'E': e.want_easter = true; break;
-        case 'G': e.calendar = GREGORIAN; break;
-        case 'H': e.calendar = HEBREW; break;
-        case 'I': e.calendar = ISLAMIC; break;
-        case 'J': e.calendar = JULIAN; break;
-        case 'U': e.wkday = 0; break;
-        case 'M': e.wkday = 1; break;
-        case 'T': e.wkday = 2; break;
-        case 'W': e.wkday = 3; break;
-        case 'R': e.wkday = 4; break;
-        case 'F': e.wkday = 5; break;
-        case 'S': e.wkday = 6; break;
-        default: error("Unknown letter modifier = '%c'", token[0]); break;
-        }
+        if (!take_prefix(token[0], e)) error("Unknown letter modifier = '%c'", token[0]);
         gettok(nullptr, &token_type);
 
         if (e.wkday != -1) {

@@ -200,14 +200,7 @@ TEST(Statistics, CountsFormatsAndAverages) {
 
 TEST(Statistics, NothingFound) {
     TempDir dir;
-    EXPECT_EQ(run_out({"-t"}, dir),
-              banner("DUDAV") +
-                  "Testing ...\n"
-                  "  ------------------------------------------------\n"
-                  "  Birthdays ... \t0 entries (0.00/day).\n"
-                  "  Events ...    \t0 entries (0.00/day).\n"
-                  "  ------------------------------------------------\n"
-                  "  Total ...     \t0 entries (0.00/day).\n");
+    EXPECT_EQ(run_out({"-t"}, dir), banner("DUDAV") + testsupport::empty_statistics);
 }
 
 // Counts are not bound to 16 bits.

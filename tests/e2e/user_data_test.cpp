@@ -99,15 +99,7 @@ TEST(UserData, SetVariableSearchesNeitherUserNorBundledDirectory) {
         const auto p = run_dudav({"-p", "-d", "7/10/1900"}, cwd.path(), env);
         EXPECT_EQ(p.out, banner("DUDAV") + kHeading + "\n") << "RUVODOZE=" << value;
         const auto t = run_dudav({"-t"}, cwd.path(), env);
-        EXPECT_EQ(t.out,
-                  banner("DUDAV") +
-                      "Testing ...\n"
-                      "  ------------------------------------------------\n"
-                      "  Birthdays ... \t0 entries (0.00/day).\n"
-                      "  Events ...    \t0 entries (0.00/day).\n"
-                      "  ------------------------------------------------\n"
-                      "  Total ...     \t0 entries (0.00/day).\n")
-            << "RUVODOZE=" << value;
+        EXPECT_EQ(t.out, banner("DUDAV") + testsupport::empty_statistics) << "RUVODOZE=" << value;
     }
 }
 

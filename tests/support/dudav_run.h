@@ -22,6 +22,15 @@ struct GoldenCase {
 
 inline void PrintTo(const GoldenCase& c, std::ostream* os) { *os << c.name; }
 
+// What statistics mode prints after the banner when it finds no file.
+inline const std::string empty_statistics =
+    "Testing ...\n"
+    "  ------------------------------------------------\n"
+    "  Birthdays ... \t0 entries (0.00/day).\n"
+    "  Events ...    \t0 entries (0.00/day).\n"
+    "  ------------------------------------------------\n"
+    "  Total ...     \t0 entries (0.00/day).\n";
+
 // Runs dudav in dir with TZ=EST5EDT and RUVODOZE set to the empty string
 // (the current directory only) unless env says otherwise.
 inline RunResult run_dudav(const std::vector<std::string>& args, const std::string& dir,
