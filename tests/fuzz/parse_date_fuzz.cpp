@@ -3,11 +3,14 @@
 // Input: today (4 bytes), mo_day (2), the reported day's year, month and day
 // of the month as the clock would leave them in local (2 bytes each), then
 // the expression. None of the numbers need agree with each other: the
-// evaluator has to cope with whatever it is handed, day 0 included.
+// evaluator has to cope with whatever it is handed, day 0 included. The
+// fast and the plain evaluator must agree.
 #include <ctime>
 #include <string>
 
 #include "db/parser.h"
+#include "db/zozodud.h"
+#include "dudav/error.h"
 #include "fuzz_support.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
@@ -27,21 +30,40 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // The expression is a C string: it ends at the first zero byte.
     const std::string expression(reinterpret_cast<const char*>(in.rest()), in.rest_size());
 
-    dudav::today = day;
     dudav::mo_day = month_day;
     dudav::local = &clock;
-    std::int32_t when = -7;
-    std::int16_t yr = -7;
-    try {
-        const std::int16_t type = dudav::parse_date(expression.c_str(), &when, &yr);
-        if (type != -1 && type != 0 && type != 1 && type != 2) __builtin_trap();
-        // Only a dated line computes a day; the others leave it alone.
-        if (type != 1 && when != -7) __builtin_trap();
-        // Re-entry with the day itself as the target, as the driver does
-        // for the date option: the base must be read before it is stored.
-        dudav::parse_date(expression.c_str(), &dudav::today, &yr);
-    } catch (const fuzz::too_many_errors&) {
+    // The fast evaluator and the plain one agree on the result, the day, the
+    // year and the number of diagnostics.
+    struct outcome {
+        std::int16_t type = 99, yr = -7;
+        std::int32_t when = -7;
+        std::int16_t errors = 0;
+        bool operator==(const outcome&) const = default;
+    };
+    outcome seen[2];
+    for (bool fast : {true, false}) {
+        dudav::use_fast_paths = fast;
+        fuzz::reset_program();
+        dudav::mo_day = month_day;
+        dudav::local = &clock;
+        dudav::today = day;
+        outcome& o = seen[fast ? 0 : 1];
+        try {
+            o.type = dudav::parse_date(expression.c_str(), &o.when, &o.yr);
+            if (o.type != -1 && o.type != 0 && o.type != 1 && o.type != 2) __builtin_trap();
+            // Only a dated line computes a day; the others leave it alone.
+            if (o.type != 1 && o.when != -7) __builtin_trap();
+            o.errors = dudav::n_errors;
+            // Re-entry with the day itself as the target, as the driver does
+            // for the date option: the base must be read before it is stored.
+            std::int16_t yr = 0;
+            dudav::parse_date(expression.c_str(), &dudav::today, &yr);
+        } catch (const fuzz::too_many_errors&) {
+            o.errors = -1;
+        }
     }
+    dudav::use_fast_paths = true;
+    if (!(seen[0] == seen[1])) __builtin_trap();
     dudav::local = nullptr;
     return 0;
 }

@@ -5,7 +5,8 @@
 // are; mode 1 puts the magic before them, so that every input exercises the
 // header and the decoder; mode 2 puts a sound header with a canonical code
 // (built from (byte value, length) pairs taken from the input) before the
-// rest.
+// rest. Every input is read by the fast and by the plain reader, which
+// must agree.
 #include <cstring>
 #include <string>
 
@@ -18,6 +19,40 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     return 0;
 }
 
+namespace {
+
+// Every line read, each followed by a zero byte, and the damage at the end.
+std::string read_all(std::string& file, std::size_t size, bool fast) {
+    dudav::use_fast_paths = fast;
+    dudav::zozodud_reset();
+    // fmemopen refuses an empty buffer; /dev/null is the empty file then.
+    std::FILE* f = file.empty() ? std::fopen("/dev/null", "rb")
+                                : fmemopen(file.data(), file.size(), "rb");
+    if (f == nullptr) __builtin_trap();
+    std::string lines;
+    if (dudav::zozodud_open(f)) {
+        char buffer[256];
+        std::size_t count = 0;
+        while (dudav::get_line(buffer, size, f)) {
+            const std::size_t n = std::strlen(buffer);
+            // Each line fits with its terminator, and a sound file never
+            // decodes more symbols than its header announces.
+            if (n >= size) __builtin_trap();
+            if (dudav::charcount > dudav::file_size) __builtin_trap();
+            // Every line holds at least one symbol of its own, so the loop
+            // ends (plain files end with their bytes).
+            if (dudav::mn == dudav::magic_number && ++count > dudav::charcount) __builtin_trap();
+            lines.append(buffer, n + 1);
+        }
+    }
+    if (dudav::zozodud_damage != nullptr) lines += dudav::zozodud_damage;
+    std::fclose(f);
+    dudav::use_fast_paths = true;
+    return lines;
+}
+
+}  // namespace
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     fuzz::byte_reader in(data, size);
     const std::uint8_t mode = in.u8() % 3;
@@ -28,25 +63,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     file.append(reinterpret_cast<const char*>(in.rest()), in.rest_size());
 
-    dudav::zozodud_reset();
-    // fmemopen refuses an empty buffer; /dev/null is the empty file then.
-    std::FILE* f = file.empty() ? std::fopen("/dev/null", "rb")
-                                : fmemopen(file.data(), file.size(), "rb");
-    if (f == nullptr) __builtin_trap();
-    if (dudav::zozodud_open(f)) {
-        char buffer[256];
-        std::size_t lines = 0;
-        while (dudav::get_line(buffer, sizeof buffer, f)) {
-            const std::size_t n = std::strlen(buffer);
-            // Each line fits with its terminator, and a sound file never
-            // decodes more symbols than its header announces.
-            if (n >= sizeof buffer) __builtin_trap();
-            if (dudav::charcount > dudav::file_size) __builtin_trap();
-            // Every line holds at least one symbol of its own, so the loop
-            // ends (plain files end with their bytes).
-            if (dudav::mn == dudav::magic_number && ++lines > dudav::charcount) __builtin_trap();
-        }
+    // Both readers, the fast and the plain one, must give the same lines and
+    // the same damage, for buffers of zoradov's size and of dudav's.
+    for (std::size_t size : {std::size_t{256}, std::size_t{128}}) {
+        const std::string fast = read_all(file, size, true);
+        const std::string plain = read_all(file, size, false);
+        if (fast != plain) __builtin_trap();
     }
-    std::fclose(f);
     return 0;
 }
