@@ -360,9 +360,16 @@ const char* skip_blanks(const char* p) {
 bool scan_number(const char*& p, std::int16_t& value) {
     p = skip_blanks(p);
     if (!is_digit(*p)) return false;
-    std::uint16_t v = 0;
-    while (is_digit(*p)) v = static_cast<std::uint16_t>(v * 10u + static_cast<unsigned>(*p++ - '0'));
-    value = static_cast<std::int16_t>(v);
+    // Months and days have one digit or two, at random: the second digit is
+    // taken without a branch (the character after a digit can always be
+    // read), which spares a mispredicted jump on most lines.
+    unsigned v = static_cast<unsigned>(*p - '0');
+    const unsigned second = static_cast<unsigned>(static_cast<unsigned char>(p[1])) - '0';
+    const unsigned two = second < 10 ? 1u : 0u;
+    v = v * (1u + 9u * two) + second * two;
+    p += 1 + two;
+    while (is_digit(*p)) v = (v * 10u + static_cast<unsigned>(*p++ - '0')) & 0xFFFFu;
+    value = static_cast<std::int16_t>(static_cast<std::uint16_t>(v));
     return true;
 }
 
