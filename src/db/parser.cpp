@@ -274,9 +274,16 @@ struct expression {
 // 32-bit arithmetic that wraps, as the day scale does; the sums are formed in
 // 64 bits so that no input can overflow.
 std::int32_t evaluate(const expression& e) {
-    // Most lines name a plain month and day: no rule, no offset, no retry.
-    if (use_fast_paths && !e.want_easter && !e.fast_day && e.wkday == -1 && e.addition == 0)
+    // Most lines name a plain month and day: no rule, no offset, no retry;
+    // once the month's first day is remembered, that day is one addition.
+    if (use_fast_paths && !e.want_easter && !e.fast_day && e.wkday == -1 && e.addition == 0) {
+        const base_day_memo& m = memo_for(today);
+        const int c = static_cast<int>(e.calendar);
+        if (e.month >= 1 && e.month < memo_months && ((m.has_month[c] >> e.month) & 1u) != 0)
+            return static_cast<std::int32_t>(static_cast<std::uint32_t>(m.month_start[c][e.month]) +
+                                             static_cast<std::uint32_t>(std::int32_t{e.day}));
         return remembered_day(e.calendar, today, e.month, e.day);
+    }
     // Read before anything is stored: the caller's abs_date may point at today.
     std::int32_t base_date = today;
     bool adjusted = false;
