@@ -174,10 +174,11 @@ std::int32_t db_read(const char* fname) {
         if (!get_line(buffer, sizeof buffer, infile.get())) break;
         ++line_no;
         // A zero byte ends the line as far as its parts go.
+        const std::size_t len = std::strlen(buffer);
         if (use_fast_paths)
-            handle_line_in_place(buffer, std::strlen(buffer), st);
+            handle_line_in_place(buffer, len, st);
         else
-            handle_line(buffer, std::strlen(buffer), st);
+            handle_line(buffer, len, st);
     }
     if (zozodud_damage != nullptr)
         error("Damaged compressed file %s: %s", fname, zozodud_damage);

@@ -15,8 +15,8 @@
 #include "calendar/holidays.h"
 #include "calendar/islamic.h"
 #include "calendar/julian.h"
-#include "dudav/dudav.h"
 #include "db/zozodud.h"
+#include "dudav/dudav.h"
 #include "dudav/error.h"
 
 namespace dudav {
@@ -224,9 +224,16 @@ std::int32_t remembered_easter(std::int32_t base_date) {
     return m.easter_day;
 }
 
-std::int32_t remembered_day(cal_type calendar, std::int32_t base_date, std::int16_t month,
-                            std::int16_t day) {
-    base_day_memo& m = memo_for(base_date);
+// Unsigned, so that the sum wraps exactly like the conversion's own.
+std::int32_t day_of_month_start(std::int32_t start, std::int16_t day) {
+    return static_cast<std::int32_t>(static_cast<std::uint32_t>(start) +
+                                     static_cast<std::uint32_t>(std::int32_t{day}));
+}
+
+// remembered_day when the month's first day is not remembered yet (or the
+// month lies outside the months remembered).
+std::int32_t remember_day(base_day_memo& m, cal_type calendar, std::int32_t base_date,
+                          std::int16_t month, std::int16_t day) {
     const int c = static_cast<int>(calendar);
     if (!m.has_year[c]) {
         m.year[c] = year_in_calendar(calendar, base_date);
@@ -234,14 +241,18 @@ std::int32_t remembered_day(cal_type calendar, std::int32_t base_date, std::int1
     }
     if (month < 1 || month >= memo_months)
         return absolute_in_calendar(calendar, date{month, day, m.year[c]});
-    const auto bit = static_cast<std::uint16_t>(1u << month);
-    if ((m.has_month[c] & bit) == 0) {
-        m.month_start[c][month] = absolute_in_calendar(calendar, date{month, 0, m.year[c]});
-        m.has_month[c] = static_cast<std::uint16_t>(m.has_month[c] | bit);
-    }
-    // Unsigned, so that the sum wraps exactly like the conversion's own.
-    return static_cast<std::int32_t>(static_cast<std::uint32_t>(m.month_start[c][month]) +
-                                     static_cast<std::uint32_t>(static_cast<std::int32_t>(day)));
+    m.month_start[c][month] = absolute_in_calendar(calendar, date{month, 0, m.year[c]});
+    m.has_month[c] = static_cast<std::uint16_t>(m.has_month[c] | 1u << month);
+    return day_of_month_start(m.month_start[c][month], day);
+}
+
+inline std::int32_t remembered_day(cal_type calendar, std::int32_t base_date, std::int16_t month,
+                                   std::int16_t day) {
+    base_day_memo& m = memo_for(base_date);
+    const int c = static_cast<int>(calendar);
+    if (month >= 1 && month < memo_months && ((m.has_month[c] >> month) & 1u) != 0)
+        return day_of_month_start(m.month_start[c][month], day);
+    return remember_day(m, calendar, base_date, month, day);
 }
 
 const reporting_year& remembered_reporting_year() {
@@ -254,10 +265,6 @@ const reporting_year& remembered_reporting_year() {
     }
     return memo.year_bounds;
 }
-
-}  // namespace
-
-namespace {
 
 // What an expression says, once it has been read.
 struct expression {
@@ -274,16 +281,9 @@ struct expression {
 // 32-bit arithmetic that wraps, as the day scale does; the sums are formed in
 // 64 bits so that no input can overflow.
 std::int32_t evaluate(const expression& e) {
-    // Most lines name a plain month and day: no rule, no offset, no retry;
-    // once the month's first day is remembered, that day is one addition.
-    if (use_fast_paths && !e.want_easter && !e.fast_day && e.wkday == -1 && e.addition == 0) {
-        const base_day_memo& m = memo_for(today);
-        const int c = static_cast<int>(e.calendar);
-        if (e.month >= 1 && e.month < memo_months && ((m.has_month[c] >> e.month) & 1u) != 0)
-            return static_cast<std::int32_t>(static_cast<std::uint32_t>(m.month_start[c][e.month]) +
-                                             static_cast<std::uint32_t>(std::int32_t{e.day}));
+    // Most lines name a plain month and day: no rule, no offset, no retry.
+    if (use_fast_paths && !e.want_easter && !e.fast_day && e.wkday == -1 && e.addition == 0)
         return remembered_day(e.calendar, today, e.month, e.day);
-    }
     // Read before anything is stored: the caller's abs_date may point at today.
     std::int32_t base_date = today;
     bool adjusted = false;
@@ -354,7 +354,7 @@ bool take_prefix(char letter, expression& e) {
 //
 // Nearly every database line starts with a well-formed expression such as
 // 7/4/1776, H7/1 or U(5/31). The quick scan reads exactly those, the way the
-// tokenizer would, and gives up (returns false, having changed nothing) at
+// tokenizer would, and gives up (quick::no, having changed nothing) at
 // the first thing that could lead to a diagnostic; the tokenizer then reads
 // the expression from its start, so every message stays its own.
 

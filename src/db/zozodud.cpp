@@ -78,13 +78,20 @@ std::size_t plain_next_cr = 0;
 std::size_t plain_next_nul = 0;
 std::FILE* plain_file = nullptr;
 
+// A symbol with the high bit stands for its character and a blank; writes
+// what it expands to and returns how many characters that is.
+std::size_t expand_symbol(unsigned char c, char* out) {
+    out[0] = static_cast<char>(c & 0x7Fu);
+    if ((c & 0x80u) == 0) return 1;
+    out[1] = ' ';
+    return 2;
+}
+
 std::size_t plain_find(char c, std::size_t from) {
     const void* at = std::memchr(plain_buffer + from, c, plain_len - from);
     return at != nullptr ? static_cast<std::size_t>(static_cast<const char*>(at) - plain_buffer)
                          : plain_len;
 }
-
-void plain_find_cr(std::size_t from) { plain_next_cr = plain_find('\r', from); }
 
 // Keeps the unread rest of the block and appends what the file holds next.
 bool plain_refill(std::FILE* fil) {
@@ -92,7 +99,7 @@ bool plain_refill(std::FILE* fil) {
     std::memmove(plain_buffer, plain_buffer + plain_pos, rest);
     plain_pos = 0;
     plain_len = rest + std::fread(plain_buffer + rest, 1, plain_block - rest, fil);
-    plain_find_cr(0);
+    plain_next_cr = plain_find('\r', 0);
     plain_next_nul = plain_find('\0', 0);
     return plain_len > rest;
 }
@@ -133,7 +140,7 @@ int get_plain_line_buffered(char* buf, std::size_t size, std::FILE* fil) {
         n += before;
         plain_pos += before + 1;
         if (plain_pos == plain_len) plain_refill(fil);
-        else plain_find_cr(plain_pos);
+        else plain_next_cr = plain_find('\r', plain_pos);
         if (plain_pos < plain_len && plain_buffer[plain_pos] == '\n') {
             ++plain_pos;
             buf[n++] = '\n';
@@ -170,7 +177,7 @@ char expansions[(max_inner_node + 1) * 256][16];
 std::uint16_t transitions_used_up_to = max_inner_node;
 bool transitions_ready = false;
 
-void forget_steps() {
+void forget_transitions() {
     for (std::size_t i = 256; i < (std::size_t{transitions_used_up_to} + 1) * 256; ++i)
         transitions[i] = byte_transition{1, step_unknown, 0, 0};
     transitions_used_up_to = 0;
@@ -194,8 +201,7 @@ void fill_transition(std::uint16_t from, unsigned byte) {
         }
         const auto c = static_cast<unsigned char>(-entry);
         if (c == '\n' || c == '\r' || c == 0) t.flags = step_special;
-        chars[t.expanded_count++] = static_cast<char>(c & 0x7Fu);
-        if (c & 0x80u) chars[t.expanded_count++] = ' ';
+        t.expanded_count = static_cast<std::uint8_t>(t.expanded_count + expand_symbol(c, chars + t.expanded_count));
         ++t.count;
         node = 1;
     }
@@ -208,7 +214,7 @@ void fill_transition(std::uint16_t from, unsigned byte) {
 
 void zozodud_reset() {
     plain_forget();
-    forget_steps();
+    forget_transitions();
     cindex = 1;
     charcount = 0;
     mn = 0;
@@ -244,7 +250,7 @@ bool zozodud_open(std::FILE* f) {
 }
 
 void build_decomp_tree() {
-    forget_steps();
+    forget_transitions();
     // A leaf for the byte 0 holds 0 like an empty slot, so the validation
     // keeps its own record of what each slot holds.
     enum : unsigned char { empty, inner, leaf };
@@ -374,7 +380,6 @@ std::size_t finish_line(char* line, const line_progress& lp) {
     return lp.pos;
 }
 
-
 }  // namespace
 
 std::size_t next_decompressed_line(std::FILE* input, char* line) {
@@ -393,10 +398,6 @@ std::size_t next_decompressed_line(std::FILE* input, char* line) {
     return finish_line(line, lp);
 }
 
-// The same lines as next_decompressed_line, from block reads and the step
-// tables: a byte whose symbols hold no line end or CR, stay clear of the
-// line limit and the end of the data is taken whole; any other byte takes
-// the bitwise walk.
 namespace {
 
 // The blank expansion of a line, done while it is decoded: out holds the
@@ -416,33 +417,13 @@ void catch_up(expansion& ex, const char* line, std::size_t pos) {
     while (ex.symbols < pos) {
         const auto c = static_cast<unsigned char>(line[ex.symbols]);
         if (c == 0 || ex.n + 2 >= ex.size) return;
-        ex.out[ex.n++] = static_cast<char>(c & 0x7Fu);
-        if (c & 0x80u) ex.out[ex.n++] = ' ';
+        ex.n += expand_symbol(c, ex.out + ex.n);
         ++ex.symbols;
     }
 }
 
-// Expands what is left of a complete line of len symbols, with the checks of
-// decompress_blanks; returns the length of the whole expansion.
-std::size_t finish_expansion(expansion& ex, const char* line, std::size_t len) {
-    std::size_t n = ex.n;
-    for (std::size_t i = ex.symbols; i < len; ++i) {
-        const auto c = static_cast<unsigned char>(line[i]);
-        if (c == 0) break;
-        const std::size_t need = (c & 0x80u) ? 2 : 1;
-        if (n + need >= ex.size) {
-            damage("expanded line too long");
-            break;
-        }
-        ex.out[n++] = static_cast<char>(c & 0x7Fu);
-        if (c & 0x80u) ex.out[n++] = ' ';
-    }
-    ex.out[n] = '\0';
-    return n;
-}
-
 // The line of next_decompressed_line, expanded as get_decompressed_line
-// expands it, from block reads and the step tables. While the line and its
+// expands it, from block reads and the byte transitions. While the line and its
 // expansion stay clear of their limits and of the end of the data, a byte
 // whose step holds no line end, CR or zero byte is taken whole, symbols and
 // expansion at once; any other byte takes the bitwise walk, and the rest of
@@ -461,7 +442,7 @@ std::size_t decode_line_by_tables(std::FILE* input, char* line, expansion& ex) {
     plain_use(input);
     constexpr std::size_t most = 8;            // symbols one byte can complete
     constexpr std::size_t most_expanded = 16;  // and the characters they expand to
-    if (!transitions_ready) forget_steps();
+    if (!transitions_ready) forget_transitions();
     catch_up(ex, line, lp.pos);
     while (charcount < file_size) {
         if (plain_pos == plain_len && !plain_refill(input)) {
@@ -486,8 +467,7 @@ std::size_t decode_line_by_tables(std::FILE* input, char* line, expansion& ex) {
             char* const out = ex.out;
             std::size_t pos = lp.pos;
             std::size_t n = ex.n;
-            std::uint16_t node = cindex;
-            unsigned at = node;
+            unsigned at = cindex;
             while (in != stop && n < out_room) {
                 const std::size_t index = std::size_t{at} << 8 | *in;
                 const byte_transition t = transitions[index];
@@ -506,12 +486,11 @@ std::size_t decode_line_by_tables(std::FILE* input, char* line, expansion& ex) {
                 at = t.node;
                 ++in;
             }
-            node = static_cast<std::uint16_t>(at);
             charcount += static_cast<std::uint32_t>(pos - lp.pos);
             plain_pos = static_cast<std::size_t>(in - reinterpret_cast<const unsigned char*>(plain_buffer));
             lp.pos = ex.symbols = pos;
             ex.n = n;
-            cindex = node;
+            cindex = static_cast<std::uint16_t>(at);
             if (in == stop) continue;
         }
         const int byte = static_cast<unsigned char>(plain_buffer[plain_pos++]);
@@ -537,12 +516,7 @@ std::size_t decompress_blanks(const char* in_line, char* out_line, std::size_t o
             damage("expanded line too long");
             break;
         }
-        if (c & 0x80u) {
-            out_line[n++] = static_cast<char>(c - 0x80u);
-            out_line[n++] = ' ';
-        } else {
-            out_line[n++] = static_cast<char>(c);
-        }
+        n += expand_symbol(c, out_line + n);
     }
     out_line[n] = '\0';
     return n;
@@ -557,7 +531,11 @@ std::size_t get_decompressed_line(char* buf, std::size_t size, std::FILE* fil) {
     if (use_fast_paths && buf != nullptr && size > 0) {
         expansion ex{buf, size};
         len = decode_line_by_tables(fil, work, ex);
-        if (len != 0) len1 = finish_expansion(ex, work, len);
+        // The rest of the line, from where the expansion on the way stopped.
+        if (len != 0) {
+            work[len] = '\0';
+            len1 = ex.n + decompress_blanks(work + ex.symbols, buf + ex.n, size - ex.n);
+        }
     } else {
         len = next_decompressed_line(fil, work);
         if (len != 0) {
@@ -592,15 +570,11 @@ int get_line(char* buf, std::size_t size, std::FILE* fil) {
     return use_fast_paths ? get_plain_line_buffered(buf, size, fil) : get_plain_line(buf, size, fil);
 }
 
-}  // namespace dudav
-
-namespace dudav {
-
 bool plain_lines_in_place(std::FILE* fil, const char*& begin, const char*& end) {
     if (fil == nullptr || zozodud_damage != nullptr) return false;
     plain_use(fil);
     if (plain_pos == plain_len && !plain_refill(fil)) return false;
-    if (plain_next_cr < plain_pos) plain_find_cr(plain_pos);
+    if (plain_next_cr < plain_pos) plain_next_cr = plain_find('\r', plain_pos);
     if (plain_next_nul < plain_pos) plain_next_nul = plain_find('\0', plain_pos);
     begin = plain_buffer + plain_pos;
     end = plain_buffer + std::min(plain_next_cr, plain_next_nul);
