@@ -1,0 +1,257 @@
+#include "safe_output/safe_output.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+
+namespace safe_output {
+namespace {
+
+// The temporary file to remove when a terminating signal arrives while it
+// exists. A signal handler may only use what is async-signal-safe, so the
+// name lives in a plain buffer set up before the handlers are armed.
+char temp_for_signals[PATH_MAX + 16];
+volatile sig_atomic_t temp_armed = 0;
+
+constexpr int terminating_signals[] = {SIGHUP, SIGINT, SIGQUIT, SIGTERM, SIGPIPE, SIGALRM,
+                                       SIGUSR1, SIGUSR2};
+
+extern "C" void remove_temp_and_die(int sig) {
+    if (temp_armed) unlink(temp_for_signals);
+    // SA_RESETHAND put the default action back; raising again ends the
+    // process by the signal, as the sender expects.
+    raise(sig);
+}
+
+void arm(const std::string& temp) {
+    std::memcpy(temp_for_signals, temp.c_str(), temp.size() + 1);
+    temp_armed = 1;
+    for (int sig : terminating_signals) {
+        struct sigaction old;
+        if (sigaction(sig, nullptr, &old) != 0 || old.sa_handler == SIG_IGN) continue;  // nohup and the like
+        struct sigaction sa;
+        std::memset(&sa, 0, sizeof sa);
+        sa.sa_handler = remove_temp_and_die;
+        sigemptyset(&sa.sa_mask);
+        sa.sa_flags = SA_RESETHAND | SA_NODEFER;
+        sigaction(sig, &sa, nullptr);
+    }
+}
+
+void disarm() { temp_armed = 0; }
+
+bool same_inode(const struct stat& a, const struct stat& b) {
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+// Follows the symbolic links of the last component of path, so that the
+// link stays and its target is replaced; a dangling link leads to the file
+// it would create. 0 or the errno that stopped the walk.
+int follow_links(std::string& path) {
+    for (int hops = 0; hops < 40; ++hops) {
+        struct stat st;
+        if (lstat(path.c_str(), &st) != 0) return errno == ENOENT ? 0 : errno;
+        if (!S_ISLNK(st.st_mode)) return 0;
+        char target[PATH_MAX];
+        const ssize_t n = readlink(path.c_str(), target, sizeof target);
+        if (n < 0) return errno;
+        if (static_cast<std::size_t>(n) == sizeof target) return ENAMETOOLONG;
+        const std::string link(target, static_cast<std::size_t>(n));
+        if (link.empty()) return ENOENT;
+        if (link[0] == '/') {
+            path = link;
+        } else {
+            const std::size_t slash = path.rfind('/');
+            path = slash == std::string::npos ? link : path.substr(0, slash + 1) + link;
+        }
+    }
+    return ELOOP;
+}
+
+// Whether the user may overwrite the existing file, as cp without -f asks
+// it. The superuser passes every permission check, so for it a file with
+// no write bit at all counts as write-protected.
+int write_permission(const std::string& path, const struct stat& st) {
+    if (faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0) return errno;
+    if (geteuid() == 0 && (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) return EACCES;
+    return 0;
+}
+
+std::string directory_of(const std::string& path) {
+    const std::size_t slash = path.rfind('/');
+    if (slash == std::string::npos) return ".";
+    if (slash == 0) return "/";
+    return path.substr(0, slash);
+}
+
+}  // namespace
+
+SafeOutput::SafeOutput(const char* name) : name_(name), path_(name) {
+    resolve_error_ = follow_links(path_);
+    struct stat named;
+    if (stat(name, &named) != 0) return;
+    exists_ = true;
+    st_ = named;
+    struct stat out;
+    if (fstat(STDOUT_FILENO, &out) == 0 && same_inode(out, named)) {
+        // Written through standard output itself, which keeps its offset
+        // and append mode, and which the caller's messages must not enter.
+        direct_ = to_stdout_ = true;
+    } else if (!S_ISREG(named.st_mode)) {
+        direct_ = true;
+    } else if (resolve_error_ == 0) {
+        // A name such as /dev/fd/3 may lead to a file no path reaches any
+        // more (deleted while open); only writing in place reaches it.
+        struct stat resolved;
+        if (stat(path_.c_str(), &resolved) != 0 || !same_inode(resolved, named)) direct_ = true;
+    }
+}
+
+SafeOutput::~SafeOutput() { discard(); }
+
+bool SafeOutput::same_file_as(int fd) const {
+    struct stat st;
+    return exists_ && fstat(fd, &st) == 0 && same_inode(st, st_);
+}
+
+void SafeOutput::fail(const std::string& what, int error) {
+    reason_ = what.empty() ? std::strerror(error) : what + ": " + std::strerror(error);
+}
+
+bool SafeOutput::create(mode_t input_mode) {
+    // Past a file-size limit a write fails with EFBIG and is reported like
+    // any other failed write, instead of the signal ending the run.
+    signal(SIGXFSZ, SIG_IGN);
+    if (direct_) {
+        int fd;
+        if (to_stdout_) {
+            fd = dup(STDOUT_FILENO);
+        } else {
+            fd = open(name_.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC | (S_ISREG(st_.st_mode) ? O_TRUNC : 0));
+        }
+        if (fd < 0 || (file_ = fdopen(fd, "w")) == nullptr) {
+            fail("", errno);
+            if (fd >= 0) close(fd);
+            return false;
+        }
+        return true;
+    }
+    if (resolve_error_ != 0) {
+        fail("", resolve_error_);
+        return false;
+    }
+    if (exists_) {
+        if (const int e = write_permission(path_, st_)) {
+            fail("", e);
+            return false;
+        }
+    }
+    std::string temp = path_ + ".XXXXXX";
+    if (temp.size() >= PATH_MAX) {
+        fail("cannot create a temporary file in " + directory_of(path_), ENAMETOOLONG);
+        return false;
+    }
+    // Signals that arrive between the creation and the arming would leave
+    // the file behind, so they wait until the handlers are in place.
+    sigset_t all, previous;
+    sigfillset(&all);
+    sigprocmask(SIG_BLOCK, &all, &previous);
+    const int fd = mkostemp(temp.data(), O_CLOEXEC);
+    const int create_error = errno;
+    if (fd >= 0) {
+        temp_ = temp;
+        arm(temp_);
+    }
+    sigprocmask(SIG_SETMASK, &previous, nullptr);
+    if (fd < 0) {
+        fail("cannot create a temporary file in " + directory_of(path_), create_error);
+        return false;
+    }
+
+    mode_t mode;
+    if (exists_) {
+        // The owner is kept where the user may give the file to it (the
+        // superuser may, anyone may keep a group of their own); the mode
+        // is set after it, since a change of owner clears set-id bits.
+        if (st_.st_uid != geteuid() || st_.st_gid != getegid()) {
+            if (fchown(fd, st_.st_uid, st_.st_gid) != 0 && fchown(fd, static_cast<uid_t>(-1), st_.st_gid) != 0) {
+                // Not allowed: the new file stays the user's own.
+            }
+        }
+        mode = st_.st_mode & 07777;
+    } else {
+        const mode_t mask = umask(0);
+        umask(mask);
+        mode = input_mode & 0777 & ~mask;
+    }
+    if (fchmod(fd, mode) != 0 || (file_ = fdopen(fd, "w")) == nullptr) {
+        fail("", errno);
+        close(fd);
+        discard();
+        return false;
+    }
+    return true;
+}
+
+bool SafeOutput::commit() {
+    if (file_ == nullptr) {
+        fail("", EBADF);
+        return false;
+    }
+    int error = 0;
+    if (std::fflush(file_) != 0 || std::ferror(file_)) error = errno ? errno : EIO;
+    // A device or a pipe has nothing to sync; a file must be on the disk
+    // before it takes the output's name.
+    if (error == 0 && !direct_ && fsync(fileno(file_)) != 0) error = errno;
+    if (std::fclose(file_) != 0 && error == 0) error = errno;
+    file_ = nullptr;
+    if (error != 0) {
+        fail("", error);
+        discard();
+        return false;
+    }
+    if (direct_) return true;
+
+    sigset_t all, previous;
+    sigfillset(&all);
+    sigprocmask(SIG_BLOCK, &all, &previous);
+    const int renamed = rename(temp_.c_str(), path_.c_str());
+    const int rename_error = errno;
+    if (renamed == 0) {
+        temp_.clear();
+        disarm();
+    }
+    sigprocmask(SIG_SETMASK, &previous, nullptr);
+    if (renamed != 0) {
+        fail("cannot rename " + temp_ + " to " + path_, rename_error);
+        discard();
+        return false;
+    }
+    // The new name itself is made durable too; a directory that cannot be
+    // synced still holds the complete file.
+    const int dir = open(directory_of(path_).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir >= 0) {
+        fsync(dir);
+        close(dir);
+    }
+    return true;
+}
+
+void SafeOutput::discard() {
+    if (file_ != nullptr) {
+        std::fclose(file_);
+        file_ = nullptr;
+    }
+    if (!temp_.empty()) {
+        unlink(temp_.c_str());
+        temp_.clear();
+        disarm();
+    }
+}
+
+}  // namespace safe_output
