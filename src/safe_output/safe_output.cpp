@@ -4,6 +4,7 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
@@ -151,7 +152,11 @@ bool SafeOutput::create(mode_t input_mode) {
             return false;
         }
     }
-    std::string temp = path_ + ".XXXXXX";
+    // The temporary name adds seven characters; an output name near the
+    // limit of a name in a directory lends it only its first part.
+    const std::size_t slash = path_.rfind('/');
+    const std::size_t base = slash == std::string::npos ? 0 : slash + 1;
+    std::string temp = path_.substr(0, base + std::min<std::size_t>(path_.size() - base, 200)) + ".XXXXXX";
     if (temp.size() >= PATH_MAX) {
         fail("cannot create a temporary file in " + directory_of(path_), ENAMETOOLONG);
         return false;
