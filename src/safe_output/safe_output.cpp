@@ -221,6 +221,7 @@ bool SafeOutput::commit() {
         return false;
     }
     if (direct_) return true;
+    if (exists_ && st_.st_nlink > 1) return copy_into_output();
 
     sigset_t all, previous;
     sigfillset(&all);
@@ -245,6 +246,59 @@ bool SafeOutput::commit() {
         close(dir);
     }
     return true;
+}
+
+// An output with more than one name keeps them all: the finished data is
+// copied into it instead of being renamed over one of its names. Room for
+// the new size is reserved first, so a full disk stops the copy before it
+// changes a byte, and signals wait until the copy is done; the temporary
+// file goes only once the output holds all of it.
+bool SafeOutput::copy_into_output() {
+    sigset_t all, previous;
+    sigfillset(&all);
+    sigprocmask(SIG_BLOCK, &all, &previous);
+    const int from = open(temp_.c_str(), O_RDONLY | O_CLOEXEC);
+    const int to = from < 0 ? -1 : open(path_.c_str(), O_WRONLY | O_CLOEXEC);
+    struct stat done;
+    int error = 0;
+    if (to < 0 || fstat(from, &done) != 0) error = errno;
+    if (error == 0 && done.st_size > st_.st_size) {
+        error = posix_fallocate(to, 0, done.st_size);
+        if (error != 0 && ftruncate(to, st_.st_size) != 0) {
+            // The reserved room could not be given back; the data is intact.
+        }
+    }
+    bool touched = false;
+    if (error == 0) {
+        char buffer[65536];
+        ssize_t n;
+        while ((n = read(from, buffer, sizeof buffer)) > 0) {
+            touched = true;
+            for (ssize_t put = 0; put < n && error == 0;) {
+                const ssize_t w = write(to, buffer + put, static_cast<std::size_t>(n - put));
+                if (w < 0) error = errno;
+                else put += w;
+            }
+            if (error != 0) break;
+        }
+        if (n < 0 && error == 0) error = errno;
+        if (error == 0 && (ftruncate(to, done.st_size) != 0 || fsync(to) != 0)) error = errno;
+    }
+    if (to >= 0) close(to);
+    if (from >= 0) close(from);
+    if (error != 0 && touched) {
+        // The output is partly overwritten; the complete data is kept.
+        fail("the output is incomplete; the whole of it is in " + temp_, error);
+        temp_.clear();
+        disarm();
+    } else if (error != 0) {
+        fail("", error);
+        discard();
+    } else {
+        discard();
+    }
+    sigprocmask(SIG_SETMASK, &previous, nullptr);
+    return error == 0;
 }
 
 void SafeOutput::discard() {

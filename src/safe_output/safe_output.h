@@ -5,7 +5,9 @@
 // written, flushed and synced; any failure or terminating signal removes
 // the temporary file and leaves the output exactly as it was. An output
 // that is no regular file (a terminal, a pipe, a device, the file behind
-// standard output) cannot be replaced and is written in place.
+// standard output) cannot be replaced and is written in place; an output
+// with several hard links gets the finished data copied into it, so that
+// every name keeps seeing it.
 
 #include <sys/stat.h>
 #include <sys/types.h>
@@ -52,6 +54,7 @@ public:
 
 private:
     void fail(const std::string& what, int error);
+    bool copy_into_output();
 
     std::string name_;     // as the user gave it
     std::string path_;     // the output with symbolic links followed

@@ -112,6 +112,7 @@ struct Situation {
     RunOptions options;
     std::string message;              // overrides the row's message where it depends on the setup
     bool messages_on_stderr = false;
+    std::string twin;                 // another name of the output, which must show the same
 };
 
 struct Row {
@@ -213,9 +214,17 @@ TEST_F(OutputPaths, NoFileIsEverLost) {
              s.output_arg = "link";
              return s;
          }, 0, "", true, 0640},
-        {"an existing output keeps its mode", [](const TempDir& dir, Mounts&, const Program&) {
-             return existing(dir, "out", 0604);
+        {"an existing output keeps its mode and owner", [](const TempDir& dir, Mounts&, const Program&) {
+             Situation s = existing(dir, "out", 0604);
+             if (geteuid() == 0 && chown(s.output_path.c_str(), 65534, 65534) != 0) ADD_FAILURE() << "chown";
+             return s;
          }, 0, "", true, 0604},
+        {"a hard-linked output keeps its links", [](const TempDir& dir, Mounts&, const Program&) {
+             Situation s = existing(dir, "out", 0640);
+             fs::create_hard_link(dir / "out", dir / "other");
+             s.twin = "other";
+             return s;
+         }, 0, "", true, 0640},
         {"a private input gives a private output", [](const TempDir&, Mounts&, const Program&) {
              Situation s;
              s.output_arg = "new";
@@ -276,6 +285,8 @@ TEST_F(OutputPaths, NoFileIsEverLost) {
             if (s.old && s.output_path == "in") s.old = input;
             const std::string out_path = s.output_path[0] == '/' ? s.output_path : dir / s.output_path;
             const std::set<std::string> before = listing(dir.path());
+            struct stat old_st {};
+            const bool had_output = stat(out_path.c_str(), &old_st) == 0;
 
             s.options.cwd = dir.path();
             const auto r = run_program(p.bin, {"in", s.output_arg}, s.options);
@@ -302,6 +313,14 @@ TEST_F(OutputPaths, NoFileIsEverLost) {
             }
             if (row.mode) {
                 EXPECT_EQ(mode_of(out_path), *row.mode);
+            }
+            struct stat new_st {};
+            if (had_output && stat(out_path.c_str(), &new_st) == 0) {
+                EXPECT_EQ(new_st.st_uid, old_st.st_uid);
+                EXPECT_EQ(new_st.st_gid, old_st.st_gid);
+            }
+            if (!s.twin.empty()) {
+                EXPECT_TRUE(contents(dir / s.twin) == contents(out_path));
             }
             std::set<std::string> after_expected = before;
             if (row.replaced && !s.old && out_path.rfind(dir.path(), 0) == 0)
@@ -372,6 +391,7 @@ TEST(OutputSafety, TerminatedRunLeavesTheOldOutput) {
                 ended = true;
                 break;
             }
+            usleep(200);
         }
         if (!ended) {
             kill(pid, SIGTERM);
