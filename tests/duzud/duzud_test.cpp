@@ -330,16 +330,13 @@ TEST(Duzud, CommandLineAndFileProblems) {
 // more memory than a small one, and a bad one stops at its first bad byte.
 TEST(Duzud, MemoryStaysBoundedWhateverTheInput) {
     TempDir dir;
-    const std::string small = dir.write("small.txt", "1/1: New year\n");
-    const long baseline = run_program(DUZUD_BIN, {small, dir / "small.z"}).max_rss_kb;
-    ASSERT_GT(baseline, 0);
-
     std::filesystem::create_symlink("/dev/zero", dir / "zero");
     const std::string sparse = dir / "sparse";
     testsupport::write_file(sparse, "");
     ASSERT_EQ(truncate(sparse.c_str(), 4L << 30), 0);  // 4 GiB of holes
     // Written a line at a time: a child's peak memory counts the pages it
-    // shares with this process at the fork.
+    // shares with this process at the fork, so this process stays small and
+    // the baseline is taken once it is in the state the runs start from.
     const std::string large = dir / "large.txt";
     std::uint64_t size = 0, blanks = 0;
     {
@@ -353,6 +350,10 @@ TEST(Duzud, MemoryStaysBoundedWhateverTheInput) {
         }
         ASSERT_EQ(std::fclose(f), 0);
     }
+
+    const std::string small = dir.write("small.txt", "1/1: New year\n");
+    const long baseline = run_program(DUZUD_BIN, {small, dir / "small.z"}).max_rss_kb;
+    ASSERT_GT(baseline, 0);
 
     struct Case {
         const char* name;
