@@ -239,23 +239,30 @@ public:
         for (int p = code_.length[s] - 1; p >= 0; --p) {
             acc_ = (acc_ << 1) | ((code_.bits[s] >> p) & 1u);
             if (++filled_ == 8) {
-                std::putc(static_cast<int>(acc_), out_);
+                put(acc_);
                 acc_ = 0;
                 filled_ = 0;
             }
         }
     }
     void finish() {
-        if (filled_ > 0) std::putc(static_cast<int>(acc_ << (8 - filled_)), out_);
+        if (filled_ > 0) put(acc_ << (8 - filled_));
         filled_ = 0;
     }
+    // The reason of the first failed write, 0 while all went well.
+    int write_error() const { return write_error_; }
     bool matches(const std::array<std::uint64_t, 256>& counts) const {
         return !unknown_ && counts_ == counts;
     }
 
 private:
+    void put(unsigned byte) {
+        if (std::putc(static_cast<int>(byte & 0xFF), out_) == EOF && write_error_ == 0) write_error_ = errno;
+    }
+
     const Code& code_;
     std::FILE* out_;
+    int write_error_ = 0;
     unsigned acc_ = 0;
     int filled_ = 0;
     bool unknown_ = false;
@@ -350,7 +357,8 @@ int main(int argc, char** argv) {
         return 1;
     }
     const std::string head = header(static_cast<std::uint32_t>(symbol_count), code);
-    std::fwrite(head.data(), 1, head.size(), out->file());
+    const int header_error =
+        std::fwrite(head.data(), 1, head.size(), out->file()) == head.size() ? 0 : errno;
     Packer packer(code, out->file());
     bool same_text = true;
     int read_error = 0;
@@ -371,6 +379,11 @@ int main(int argc, char** argv) {
     if (read_error != 0) {
         out->discard();
         std::fprintf(messages, "ERROR:  Couldn't read input file %s: %s\n", input_name, std::strerror(read_error));
+        return 1;
+    }
+    if (const int e = header_error != 0 ? header_error : packer.write_error()) {
+        out->discard();
+        std::fprintf(messages, "ERROR:  Couldn't write output file %s: %s\n", output_name, std::strerror(e));
         return 1;
     }
     if (!same_text || !packer.matches(counts)) {

@@ -166,8 +166,16 @@ bool SafeOutput::create(mode_t input_mode) {
     sigset_t all, previous;
     sigfillset(&all);
     sigprocmask(SIG_BLOCK, &all, &previous);
-    const int fd = mkostemp(temp.data(), O_CLOEXEC);
+    int fd = mkostemp(temp.data(), O_CLOEXEC);
     const int create_error = errno;
+    if (fd >= 0 && fd <= STDERR_FILENO) {
+        // Standard output closed: the file must not take its place, or
+        // messages printed later would land in the data.
+        const int high = fcntl(fd, F_DUPFD_CLOEXEC, STDERR_FILENO + 1);
+        close(fd);
+        fd = high;
+        if (fd < 0) unlink(temp.c_str());
+    }
     if (fd >= 0) {
         temp_ = temp;
         arm(temp_);
@@ -209,6 +217,7 @@ bool SafeOutput::commit() {
         return false;
     }
     int error = 0;
+    errno = 0;
     if (std::fflush(file_) != 0 || std::ferror(file_)) error = errno ? errno : EIO;
     // A device or a pipe has nothing to sync; a file must be on the disk
     // before it takes the output's name.
