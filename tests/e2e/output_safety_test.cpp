@@ -338,6 +338,9 @@ pid_t start(const char* bin, const std::vector<std::string>& args) {
     std::fflush(nullptr);
     const pid_t pid = fork();
     if (pid == 0) {
+        // Behind the test in the queue, so the test sees it mid-way.
+        const int niceness = nice(10);
+        (void)niceness;
         const int null = open("/dev/null", O_WRONLY);
         dup2(null, STDOUT_FILENO);
         execv(bin, argv.data());
@@ -364,43 +367,54 @@ bool temp_has_data(const std::string& dir, const std::string& name) {
 
 TEST(OutputSafety, TerminatedRunLeavesTheOldOutput) {
     TempDir dir;
-    // Some 20 MB of text: expanding it takes long enough for the signal
-    // to arrive while the temporary file is being written.
+    // Some 17 MB of text: expanding or compressing it takes long enough for
+    // the signal to arrive while the temporary file is being written.
     const std::string text = sample_text(300000);
     const std::string in = dir.write("big.txt", text);
     ASSERT_EQ(run_program(DUZUD_BIN, {in, dir / "big.z"}).status, 0);
+    const std::string packed = read_file(dir / "big.z");
     struct Case {
         const char* name;
         const char* bin;
         std::string input;
+        const std::string& output;
     };
-    const Case cases[] = {{"zoradov", ZORADOV_BIN, dir / "big.z"}, {"duzud", DUZUD_BIN, dir / "big.txt"}};
+    const Case cases[] = {{"zoradov", ZORADOV_BIN, dir / "big.z", text},
+                          {"duzud", DUZUD_BIN, dir / "big.txt", packed}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        write_file(dir / "out", "old output\n");
-        const std::set<std::string> before = listing(dir.path());
-        const pid_t pid = start(c.bin, {c.input, dir / "out"});
-        ASSERT_GT(pid, 0);
-        // Wait for the output to start appearing, whatever the speed of the
-        // machine; a run that ended first fails the test below.
-        int status = 0;
-        bool ended = false;
-        const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-        while (!temp_has_data(dir.path(), "out") && std::chrono::steady_clock::now() < give_up) {
-            if (waitpid(pid, &status, WNOHANG) == pid) {
-                ended = true;
-                break;
+        // The signal is sent once the output has started to appear, however
+        // fast the machine is. Should a run still finish before it is seen,
+        // that run must have succeeded, and the next attempt tries again.
+        bool interrupted = false;
+        for (int attempt = 0; attempt < 5 && !interrupted; ++attempt) {
+            write_file(dir / "out", "old output\n");
+            const std::set<std::string> before = listing(dir.path());
+            const pid_t pid = start(c.bin, {c.input, dir / "out"});
+            ASSERT_GT(pid, 0);
+            int status = 0;
+            bool ended = false;
+            const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+            while (!temp_has_data(dir.path(), "out") && std::chrono::steady_clock::now() < give_up) {
+                if (waitpid(pid, &status, WNOHANG) == pid) {
+                    ended = true;
+                    break;
+                }
+                usleep(200);
             }
-            usleep(200);
-        }
-        if (!ended) {
+            if (ended) {
+                EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+                EXPECT_TRUE(contents(dir / "out") == c.output);
+                continue;
+            }
             kill(pid, SIGTERM);
             waitpid(pid, &status, 0);
+            interrupted = true;
+            EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM);
+            EXPECT_EQ(contents(dir / "out"), "old output\n");
+            EXPECT_EQ(listing(dir.path()), before);
         }
-        ASSERT_FALSE(ended) << "the run ended before its output appeared";
-        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM);
-        EXPECT_EQ(contents(dir / "out"), "old output\n");
-        EXPECT_EQ(listing(dir.path()), before);
+        EXPECT_TRUE(interrupted) << "no run was caught while writing its output";
     }
 }
 
