@@ -103,6 +103,8 @@ SafeOutput::SafeOutput(const char* name) : name_(name), path_(name) {
         // Written through standard output itself, which keeps its offset
         // and append mode, and which the caller's messages must not enter.
         direct_ = to_stdout_ = true;
+    } else if (S_ISDIR(named.st_mode)) {
+        resolve_error_ = EISDIR;  // nothing to write to, in place or beside
     } else if (!S_ISREG(named.st_mode)) {
         direct_ = true;
     } else if (resolve_error_ == 0) {

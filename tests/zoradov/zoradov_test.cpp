@@ -188,6 +188,12 @@ TEST(Zoradov, OutputProblemsAreReported) {
                          ": No such file or directory\n");
     EXPECT_EQ(r.status, 1);
 
+    const std::string sub = dir.mkdir("sub");
+    r = run_program(ZORADOV_BIN, {in, sub});
+    EXPECT_EQ(r.out, banner("ZORADOV") + "ERROR:  Couldn't create output file " + sub + ": Is a directory\n");
+    EXPECT_EQ(r.status, 1);
+    EXPECT_TRUE(std::filesystem::is_empty(sub));
+
     // A name too long for a directory is refused; one just below the limit
     // is written, though its temporary file cannot take all of its name.
     const std::string too_long = dir / std::string(300, 'x');
@@ -198,7 +204,7 @@ TEST(Zoradov, OutputProblemsAreReported) {
     r = run_program(ZORADOV_BIN, {in, longest});
     EXPECT_EQ(r.status, 0) << r.out;
     EXPECT_EQ(read_file(longest), "ab\nba\n");
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), std::filesystem::directory_iterator()), 2);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), std::filesystem::directory_iterator()), 3);
 
     if (exists("/dev/full")) {
         // A device is written in place, so the messages keep out of its data.
