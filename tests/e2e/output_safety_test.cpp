@@ -214,6 +214,13 @@ TEST_F(OutputPaths, NoFileIsEverLost) {
              s.output_arg = "link";
              return s;
          }, 0, "", true, 0640},
+        {"a symbolic link as output and a damaged input", [](const TempDir& dir, Mounts&, const Program&) {
+             Situation s = existing(dir, "target", 0640);
+             fs::create_symlink("target", dir / "link");
+             s.output_arg = "link";
+             s.damaged_input = true;
+             return s;
+         }, 1, "damage", false, 0640},
         {"an existing output keeps its mode and owner", [](const TempDir& dir, Mounts&, const Program&) {
              Situation s = existing(dir, "out", 0604);
              if (geteuid() == 0 && chown(s.output_path.c_str(), 65534, 65534) != 0) ADD_FAILURE() << "chown";
