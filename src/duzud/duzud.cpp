@@ -1,14 +1,19 @@
 // duzud: compresses a plain database file into the format the readers
 // decode: a Huffman code over blank-coded symbols, codes of at most 16 bits.
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <cstdint>
 #include <cstdio>
-#include <filesystem>
+#include <cstring>
+#include <optional>
 #include <string>
-#include <system_error>
 #include <vector>
+
+#include "safe_output/safe_output.h"
 
 namespace {
 
@@ -23,60 +28,99 @@ struct Code {
     std::array<std::uint8_t, 256> length{};
 };
 
-bool read_whole(std::FILE* f, std::string& data) {
-    char chunk[65536];
-    std::size_t n;
-    while ((n = std::fread(chunk, 1, sizeof chunk, f)) > 0) data.append(chunk, n);
-    return !std::ferror(f);
-}
-
-// Drops a CR before LF, as the readers do for plain files, and checks that
-// the rest survives a trip through the format and the readers unchanged.
-// On refusal, names the first offending line and what is wrong with it.
-bool normalise(const std::string& raw, std::string& text, unsigned long& bad_line,
-               const char*& problem) {
-    text.clear();
-    text.reserve(raw.size());
-    unsigned long line = 1;
-    std::size_t column = 0;
-    for (std::size_t i = 0; i < raw.size(); ++i) {
-        unsigned char c = static_cast<unsigned char>(raw[i]);
-        if (c == '\r' && i + 1 < raw.size() && raw[i + 1] == '\n') continue;
-        problem = nullptr;
-        if (c == '\0') problem = "holds a NUL byte";
-        else if (c == '\r') problem = "holds a carriage return that does not end the line";
-        else if (c >= 128) problem = "holds a byte of 128 or more";
-        else if (c != '\n' && column == max_line_chars) problem = "is longer than 126 characters";
-        if (problem != nullptr) {
-            bad_line = line;
-            return false;
-        }
-        text.push_back(static_cast<char>(c));
-        if (c == '\n') {
-            ++line;
-            column = 0;
-        } else {
-            ++column;
-        }
-    }
-    return true;
-}
+// Reads the text a chunk at a time and hands on the symbols of its blank
+// coding, checking every byte as it comes: a CR before LF is dropped, as the
+// readers do for plain files, and the rest must survive a trip through the
+// format and the readers unchanged. Nothing but the chunk is held, so the
+// memory needed is the same for any input. On refusal, names the first
+// offending line and what is wrong with it.
+struct Refusal {
+    unsigned long line = 0;
+    const char* problem = nullptr;
+    int read_error = 0;
+};
 
 // A character followed by one blank becomes one symbol, the character + 128.
 // A line feed never takes the blank: its symbol would no longer end the line.
-std::vector<unsigned char> blank_code(const std::string& text) {
-    std::vector<unsigned char> symbols;
-    symbols.reserve(text.size());
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        unsigned char c = static_cast<unsigned char>(text[i]);
-        if (c != '\n' && i + 1 < text.size() && text[i + 1] == ' ') {
-            symbols.push_back(static_cast<unsigned char>(c + 128));
-            ++i;
+template <class Emit>
+class BlankCoder {
+public:
+    explicit BlankCoder(Emit& emit) : emit_(emit) {}
+    void put(unsigned char c) {
+        if (pending_ < 0) {
+            pending_ = c;
+        } else if (pending_ != '\n' && c == ' ') {
+            emit_(static_cast<unsigned char>(pending_ + 128));
+            pending_ = -1;
         } else {
-            symbols.push_back(c);
+            emit_(static_cast<unsigned char>(pending_));
+            pending_ = c;
         }
     }
-    return symbols;
+    void finish() {
+        if (pending_ >= 0) emit_(static_cast<unsigned char>(pending_));
+        pending_ = -1;
+    }
+
+private:
+    Emit& emit_;
+    int pending_ = -1;
+};
+
+// What is wrong with a text byte (a CR is looked at apart), or null.
+const char* refused(unsigned char c, std::size_t column) {
+    if (c == '\0') return "holds a NUL byte";
+    if (c >= 128) return "holds a byte of 128 or more";
+    if (c != '\n' && column == max_line_chars) return "is longer than 126 characters";
+    return nullptr;
+}
+
+template <class Emit>
+bool scan_text(std::FILE* f, Emit& emit, Refusal& refusal) {
+    static const char* const stray_cr = "holds a carriage return that does not end the line";
+    BlankCoder<Emit> coder(emit);
+    unsigned long line = 1;
+    std::size_t column = 0;
+    bool cr_pending = false;
+    static char chunk[65536];
+    std::size_t n;
+    while ((n = std::fread(chunk, 1, sizeof chunk, f)) > 0) {
+        for (std::size_t i = 0; i < n; ++i) {
+            const unsigned char c = static_cast<unsigned char>(chunk[i]);
+            const char* problem = nullptr;
+            if (cr_pending) {
+                cr_pending = false;
+                if (c != '\n') problem = stray_cr;
+            } else if (c == '\r') {
+                cr_pending = true;  // dropped if a line feed follows
+                continue;
+            }
+            if (problem == nullptr) problem = refused(c, column);
+            if (problem != nullptr) {
+                refusal.line = line;
+                refusal.problem = problem;
+                return false;
+            }
+            coder.put(c);
+            if (c == '\n') {
+                ++line;
+                column = 0;
+            } else {
+                ++column;
+            }
+        }
+    }
+    if (std::ferror(f)) {
+        refusal.read_error = errno ? errno : EIO;
+        return false;
+    }
+    if (cr_pending) {
+        refusal.line = line;
+        refusal.problem = stray_cr;
+        return false;
+    }
+    coder.finish();
+    return true;
 }
 
 // Optimal code lengths under the 16-bit limit by package-merge: every
@@ -169,114 +213,186 @@ void put_le(std::string& out, std::uint32_t v, int bytes) {
     for (int i = 0; i < bytes; ++i) out.push_back(static_cast<char>((v >> (8 * i)) & 0xFF));
 }
 
-std::string compress(const std::vector<unsigned char>& symbols, const Code& c) {
+std::string header(std::uint32_t symbol_count, const Code& c) {
     std::string out;
     put_le(out, magic_number, 4);
     put_le(out, 0, 2);  // techniques: no variant of the coding is used
-    put_le(out, static_cast<std::uint32_t>(symbols.size()), 4);
+    put_le(out, symbol_count, 4);
     for (int v = 0; v < 256; ++v) put_le(out, c.bits[v], 2);
     for (int v = 0; v < 256; ++v) out.push_back(static_cast<char>(c.length[v]));
-
-    unsigned acc = 0;
-    int filled = 0;
-    for (unsigned char s : symbols) {
-        for (int p = c.length[s] - 1; p >= 0; --p) {
-            acc = (acc << 1) | ((c.bits[s] >> p) & 1u);
-            if (++filled == 8) {
-                out.push_back(static_cast<char>(acc));
-                acc = 0;
-                filled = 0;
-            }
-        }
-    }
-    if (filled > 0) out.push_back(static_cast<char>(acc << (8 - filled)));
     return out;
 }
 
-bool write_and_close(std::FILE* f, const std::string& data) {
-    bool ok = std::fwrite(data.data(), 1, data.size(), f) == data.size();
-    if (std::fclose(f) != 0) ok = false;
-    return ok;
-}
+// Packs the codes of the symbols most significant bit first and writes the
+// bytes as they fill. It also counts the symbols again: a file that changed
+// between the two readings must not be written with a code that does not
+// fit it.
+class Packer {
+public:
+    Packer(const Code& c, std::FILE* out) : code_(c), out_(out) {}
+    void operator()(unsigned char s) {
+        ++counts_[s];
+        if (code_.length[s] == 0) {
+            unknown_ = true;
+            return;
+        }
+        for (int p = code_.length[s] - 1; p >= 0; --p) {
+            acc_ = (acc_ << 1) | ((code_.bits[s] >> p) & 1u);
+            if (++filled_ == 8) {
+                put(acc_);
+                acc_ = 0;
+                filled_ = 0;
+            }
+        }
+    }
+    void finish() {
+        if (filled_ > 0) put(acc_ << (8 - filled_));
+        filled_ = 0;
+    }
+    // The reason of the first failed write, 0 while all went well.
+    int write_error() const { return write_error_; }
+    bool matches(const std::array<std::uint64_t, 256>& counts) const {
+        return !unknown_ && counts_ == counts;
+    }
+
+private:
+    void put(unsigned byte) {
+        if (std::putc(static_cast<int>(byte & 0xFF), out_) == EOF && write_error_ == 0) write_error_ = errno;
+    }
+
+    const Code& code_;
+    std::FILE* out_;
+    int write_error_ = 0;
+    unsigned acc_ = 0;
+    int filled_ = 0;
+    bool unknown_ = false;
+    std::array<std::uint64_t, 256> counts_{};
+};
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::printf("DUZUD (version %s) - Compiled on: %s\n", DUDAV_VERSION, DUDAV_BUILD_DATE);
-    std::printf("\n");
+    std::optional<safe_output::SafeOutput> out;
+    if (argc == 3) out.emplace(argv[2]);
+    // The banner and messages stay out of an output written in place.
+    std::FILE* const messages = out && out->direct() ? stderr : stdout;
+
+    std::fprintf(messages, "DUZUD (version %s) - Compiled on: %s\n", DUDAV_VERSION, DUDAV_BUILD_DATE);
+    std::fprintf(messages, "\n");
     if (argc != 3) {
-        std::printf("Usage:  duzud <input filename> <output filename>\n\n");
+        std::fprintf(messages, "Usage:  duzud <input filename> <output filename>\n\n");
         return 2;
     }
     const char* input_name = argv[1];
-    const std::string output_name = argv[2];
+    const char* output_name = argv[2];
 
     std::FILE* in = std::fopen(input_name, "rb");
+    int open_error = errno;
+    struct stat in_st;
+    if (in != nullptr && fstat(fileno(in), &in_st) == 0 && S_ISDIR(in_st.st_mode)) {
+        std::fclose(in);
+        in = nullptr;
+        open_error = EISDIR;
+    }
     if (in == nullptr) {
-        std::printf("ERROR:  %s -- File not found!\n", input_name);
+        std::fprintf(messages, "ERROR:  %s -- File not found! (%s)\n", input_name, std::strerror(open_error));
         return 1;
     }
-    std::string raw;
-    bool read_ok = read_whole(in, raw);
-    std::fclose(in);
-    if (!read_ok) {
-        std::printf("ERROR:  Couldn't read input file %s\n", input_name);
+    if (out->same_file_as(fileno(in))) {
+        std::fprintf(messages, "ERROR:  %s and %s are the same file\n", input_name, output_name);
+        std::fclose(in);
         return 1;
     }
 
-    std::string text;
-    unsigned long bad_line = 0;
-    const char* problem = nullptr;
-    if (!normalise(raw, text, bad_line, problem)) {
-        std::printf("ERROR:  %s -- line %lu %s.\n", input_name, bad_line, problem);
-        return 1;
-    }
-    const std::vector<unsigned char> symbols = blank_code(text);
-    if (symbols.size() > 0xFFFFFFFFu) {
-        std::printf("ERROR:  %s -- too large for a compressed file.\n", input_name);
+    // First reading: the checks and the counts the code is built from. A
+    // regular file is read a second time for the coding; anything else (a
+    // pipe, a device) cannot be, so its symbols are kept in an unnamed
+    // temporary file, not in memory.
+    const bool rereadable = S_ISREG(in_st.st_mode);
+    std::FILE* spool = nullptr;
+    if (!rereadable && (spool = std::tmpfile()) == nullptr) {
+        std::fprintf(messages, "ERROR:  Couldn't read input file %s: cannot keep it for the second pass: %s\n",
+                     input_name, std::strerror(errno));
+        std::fclose(in);
         return 1;
     }
     std::array<std::uint64_t, 256> counts{};
-    for (unsigned char s : symbols) ++counts[s];
-    const std::string data = compress(symbols, canonical(limited_lengths(counts)));
+    std::uint64_t symbol_count = 0;
+    auto count = [&](unsigned char s) {
+        ++counts[s];
+        ++symbol_count;
+        if (spool != nullptr) std::putc(s, spool);
+    };
+    Refusal refusal;
+    if (!scan_text(in, count, refusal)) {
+        if (refusal.read_error != 0) {
+            std::fprintf(messages, "ERROR:  Couldn't read input file %s: %s\n", input_name,
+                         std::strerror(refusal.read_error));
+        } else {
+            std::fprintf(messages, "ERROR:  %s -- line %lu %s.\n", input_name, refusal.line, refusal.problem);
+        }
+        std::fclose(in);
+        if (spool != nullptr) std::fclose(spool);
+        return 1;
+    }
+    if (symbol_count > 0xFFFFFFFFu) {
+        std::fprintf(messages, "ERROR:  %s -- too large for a compressed file.\n", input_name);
+        std::fclose(in);
+        if (spool != nullptr) std::fclose(spool);
+        return 1;
+    }
+    if (spool != nullptr && (std::fflush(spool) != 0 || std::ferror(spool) || std::fseek(spool, 0, SEEK_SET) != 0)) {
+        std::fprintf(messages, "ERROR:  Couldn't read input file %s: cannot keep it for the second pass: %s\n",
+                     input_name, std::strerror(errno));
+        std::fclose(in);
+        std::fclose(spool);
+        return 1;
+    }
+    const Code code = canonical(limited_lengths(counts));
 
-    // A regular output is written under a temporary name in its directory
-    // and renamed, so a failed run never leaves a half-written file behind;
-    // anything else (a device, a pipe) is written in place.
-    namespace fs = std::filesystem;
-    std::error_code ec;
-    const fs::file_status st = fs::status(output_name, ec);
-    if (fs::exists(st) && !fs::is_regular_file(st)) {
-        std::FILE* out = std::fopen(output_name.c_str(), "wb");
-        if (out == nullptr) {
-            std::printf("ERROR:  Couldn't create output file %s\n", output_name.c_str());
-            return 1;
-        }
-        if (!write_and_close(out, data)) {
-            std::printf("ERROR:  Couldn't write output file %s\n", output_name.c_str());
-            return 1;
-        }
-        return 0;
-    }
-    std::string temp;
-    std::FILE* out = nullptr;
-    for (int attempt = 0; attempt < 100 && out == nullptr; ++attempt) {
-        temp = output_name + ".duzud" + std::to_string(attempt);
-        out = std::fopen(temp.c_str(), "wbx");  // never takes over an existing file
-        if (out == nullptr && !fs::exists(fs::symlink_status(temp, ec))) break;
-    }
-    if (out == nullptr) {
-        std::printf("ERROR:  Couldn't create output file %s\n", output_name.c_str());
+    if (!out->create(in_st.st_mode)) {
+        std::fprintf(messages, "ERROR:  Couldn't create output file %s: %s\n", output_name, out->reason().c_str());
+        std::fclose(in);
+        if (spool != nullptr) std::fclose(spool);
         return 1;
     }
-    if (!write_and_close(out, data)) {
-        std::remove(temp.c_str());
-        std::printf("ERROR:  Couldn't write output file %s\n", output_name.c_str());
+    const std::string head = header(static_cast<std::uint32_t>(symbol_count), code);
+    const int header_error =
+        std::fwrite(head.data(), 1, head.size(), out->file()) == head.size() ? 0 : errno;
+    Packer packer(code, out->file());
+    bool same_text = true;
+    int read_error = 0;
+    if (spool != nullptr) {
+        int s;
+        while ((s = std::getc(spool)) != EOF) packer(static_cast<unsigned char>(s));
+        if (std::ferror(spool)) read_error = errno ? errno : EIO;
+        std::fclose(spool);
+    } else if (std::fseek(in, 0, SEEK_SET) != 0) {
+        read_error = errno;
+    } else {
+        Refusal again;
+        same_text = scan_text(in, packer, again);
+        read_error = again.read_error;
+    }
+    std::fclose(in);
+    packer.finish();
+    if (read_error != 0) {
+        out->discard();
+        std::fprintf(messages, "ERROR:  Couldn't read input file %s: %s\n", input_name, std::strerror(read_error));
         return 1;
     }
-    if (std::rename(temp.c_str(), output_name.c_str()) != 0) {
-        std::remove(temp.c_str());
-        std::printf("ERROR:  Couldn't create output file %s\n", output_name.c_str());
+    if (const int e = header_error != 0 ? header_error : packer.write_error()) {
+        out->discard();
+        std::fprintf(messages, "ERROR:  Couldn't write output file %s: %s\n", output_name, std::strerror(e));
+        return 1;
+    }
+    if (!same_text || !packer.matches(counts)) {
+        out->discard();
+        std::fprintf(messages, "ERROR:  Couldn't read input file %s: it changed while it was read\n", input_name);
+        return 1;
+    }
+    if (!out->commit()) {
+        std::fprintf(messages, "ERROR:  Couldn't write output file %s: %s\n", output_name, out->reason().c_str());
         return 1;
     }
     return 0;

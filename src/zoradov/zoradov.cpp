@@ -2,46 +2,68 @@
 
 #include <sys/stat.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <optional>
 
 #include "db/zozodud.h"
+#include "safe_output/safe_output.h"
 
 namespace {
 
-// An output file left incomplete is removed, but only a regular file: the
-// output may just as well be a device such as /dev/null.
-bool is_regular(std::FILE* f) {
-    struct stat st;
-    return fstat(fileno(f), &st) == 0 && S_ISREG(st.st_mode);
-}
+// Where the banner and the messages go: standard output, unless the output
+// file is written in place (a pipe, a terminal, /dev/stdout), where they
+// would end up inside the data.
+std::FILE* messages = stdout;
 
 void report_damage(const char* input_name) {
-    std::printf("ERROR:  %s -- damaged compressed file (%s).\n", input_name, dudav::zozodud_damage);
+    std::fprintf(messages, "ERROR:  %s -- damaged compressed file (%s).\n", input_name,
+                 dudav::zozodud_damage);
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    int error = 0;
     dudav::zozodud_reset();
+    std::optional<safe_output::SafeOutput> out;
+    if (argc == 3) out.emplace(argv[2]);
+    if (out && out->direct()) messages = stderr;
 
-    std::printf("ZORADOV (version %s) - Compiled on: %s\n", DUDAV_VERSION, DUDAV_BUILD_DATE);
-    std::printf("\n");
+    std::fprintf(messages, "ZORADOV (version %s) - Compiled on: %s\n", DUDAV_VERSION, DUDAV_BUILD_DATE);
+    std::fprintf(messages, "\n");
 
     if (argc != 3) {
-        std::printf("Usage:  zoradov <input filename> <output filename>\n\n");
+        std::fprintf(messages, "Usage:  zoradov <input filename> <output filename>\n\n");
         return 2;
     }
     const char* input_name = argv[1];
     const char* output_name = argv[2];
 
     std::FILE* infile = std::fopen(input_name, "rb");
+    struct stat in_st;
+    int open_error = errno;
+    if (infile != nullptr && fstat(fileno(infile), &in_st) == 0 && S_ISDIR(in_st.st_mode)) {
+        std::fclose(infile);
+        infile = nullptr;
+        open_error = EISDIR;
+    }
     if (infile == nullptr) {
-        std::printf("ERROR:  %s -- File not found!\n", input_name);
+        std::fprintf(messages, "ERROR:  %s -- File not found! (%s)\n", input_name, std::strerror(open_error));
+        return 1;
+    }
+    // Checked before anything is written: writing would destroy the input.
+    if (out->same_file_as(fileno(infile))) {
+        std::fprintf(messages, "ERROR:  %s and %s are the same file\n", input_name, output_name);
+        std::fclose(infile);
         return 1;
     }
     if (!dudav::zozodud_open(infile)) {
-        std::printf("ERROR:  This file wasn't compressed by DUZUD.\n");
+        if (std::ferror(infile)) {
+            std::fprintf(messages, "ERROR:  Couldn't read input file %s: %s\n", input_name, std::strerror(errno));
+        } else {
+            std::fprintf(messages, "ERROR:  This file wasn't compressed by DUZUD. (%s)\n", input_name);
+        }
         std::fclose(infile);
         return 1;
     }
@@ -52,39 +74,46 @@ int main(int argc, char** argv) {
         return 1;
     }
 
-    // Text mode; on this platform it writes a line feed as it is.
-    std::FILE* ofile = std::fopen(output_name, "w");
-    if (ofile == nullptr) {
-        std::printf("ERROR:  Couldn't create output file %s\n", output_name);
+    if (!out->create(in_st.st_mode)) {
+        std::fprintf(messages, "ERROR:  Couldn't create output file %s: %s\n", output_name,
+                     out->reason().c_str());
         std::fclose(infile);
         return 1;
     }
-    const bool output_regular = is_regular(ofile);
 
     char buffer[256];
-    bool write_failed = false;
+    int write_error = 0;
     while (dudav::get_line(buffer, sizeof buffer, infile)) {
-        if (std::fputs(buffer, ofile) == EOF) {
-            write_failed = true;
+        if (std::fputs(buffer, out->file()) == EOF) {
+            write_error = errno;
             break;
         }
     }
+    const int read_error = std::ferror(infile) ? errno : 0;
     std::fclose(infile);
 
-    if (!write_failed && dudav::zozodud_damage != nullptr) {
+    // On every failure the temporary file goes and the output stays as it
+    // was; only an output written in place keeps what reached it.
+    if (write_error == 0 && read_error != 0) {
+        out->discard();
+        std::fprintf(messages, "ERROR:  Couldn't read input file %s: %s\n", input_name, std::strerror(read_error));
+        return 1;
+    }
+    if (write_error == 0 && dudav::zozodud_damage != nullptr) {
+        out->discard();
         report_damage(input_name);
-        std::fclose(ofile);
-        if (output_regular) std::remove(output_name);
+        return 1;
+    }
+    if (write_error != 0) {
+        out->discard();
+        std::fprintf(messages, "ERROR:  Couldn't write output file %s: %s\n", output_name, std::strerror(write_error));
         return 1;
     }
     // Buffered output may only fail when it is flushed: a full disk shows up
     // here at the latest.
-    if (write_failed || std::fflush(ofile) != 0 || std::ferror(ofile)) write_failed = true;
-    if (std::fclose(ofile) != 0) write_failed = true;
-    if (write_failed) {
-        std::printf("ERROR:  Couldn't write output file %s\n", output_name);
-        if (output_regular) std::remove(output_name);
-        error = 1;
+    if (!out->commit()) {
+        std::fprintf(messages, "ERROR:  Couldn't write output file %s: %s\n", output_name, out->reason().c_str());
+        return 1;
     }
-    return error;
+    return 0;
 }

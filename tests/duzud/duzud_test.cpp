@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -296,12 +298,16 @@ TEST(Duzud, CommandLineAndFileProblems) {
         EXPECT_EQ(r.status, 2);
     }
     auto r = run_program(DUZUD_BIN, {dir / "missing", dir / "out.z"});
-    EXPECT_EQ(r.out, banner("DUZUD") + "ERROR:  " + (dir / "missing") + " -- File not found!\n");
+    EXPECT_EQ(r.out, banner("DUZUD") + "ERROR:  " + (dir / "missing") + " -- File not found! (No such file or directory)\n");
+    EXPECT_EQ(r.status, 1);
+    r = run_program(DUZUD_BIN, {dir.path(), dir / "out.z"});
+    EXPECT_EQ(r.out, banner("DUZUD") + "ERROR:  " + dir.path() + " -- File not found! (Is a directory)\n");
     EXPECT_EQ(r.status, 1);
 
     const std::string in = dir.write("in.txt", "1/1: New year\n");
     r = run_program(DUZUD_BIN, {in, dir / "none/out.z"});
-    EXPECT_EQ(r.out, banner("DUZUD") + "ERROR:  Couldn't create output file " + (dir / "none/out.z") + "\n");
+    EXPECT_EQ(r.out, banner("DUZUD") + "ERROR:  Couldn't create output file " + (dir / "none/out.z") +
+                         ": cannot create a temporary file in " + (dir / "none") + ": No such file or directory\n");
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(dir_entries(dir.path()), std::vector<std::string>{"in.txt"});
 
@@ -313,10 +319,65 @@ TEST(Duzud, CommandLineAndFileProblems) {
 
     if (std::filesystem::exists("/dev/full")) {
         r = run_program(DUZUD_BIN, {in, "/dev/full"});
-        EXPECT_EQ(r.out, banner("DUZUD") + "ERROR:  Couldn't write output file /dev/full\n");
+        EXPECT_EQ(r.out, "");
+        EXPECT_EQ(r.err, banner("DUZUD") + "ERROR:  Couldn't write output file /dev/full: No space left on device\n");
         EXPECT_EQ(r.status, 1);
         EXPECT_TRUE(std::filesystem::is_character_file("/dev/full"));
     }
+}
+
+// The input is checked as it is read: an endless or huge input costs no
+// more memory than a small one, and a bad one stops at its first bad byte.
+TEST(Duzud, MemoryStaysBoundedWhateverTheInput) {
+    TempDir dir;
+    std::filesystem::create_symlink("/dev/zero", dir / "zero");
+    const std::string sparse = dir / "sparse";
+    testsupport::write_file(sparse, "");
+    ASSERT_EQ(truncate(sparse.c_str(), 4L << 30), 0);  // 4 GiB of holes
+    // Written a line at a time: a child's peak memory counts the pages it
+    // shares with this process at the fork, so this process stays small and
+    // the baseline is taken once it is in the state the runs start from.
+    const std::string large = dir / "large.txt";
+    std::uint64_t size = 0, blanks = 0;
+    {
+        std::FILE* f = std::fopen(large.c_str(), "w");
+        ASSERT_NE(f, nullptr);
+        for (int i = 0; size < (24u << 20); ++i) {
+            const std::string line = "7/14: line " + std::to_string(i) + " of a large database\n";
+            size += line.size();
+            blanks += static_cast<std::uint64_t>(std::count(line.begin(), line.end(), ' '));
+            std::fputs(line.c_str(), f);
+        }
+        ASSERT_EQ(std::fclose(f), 0);
+    }
+
+    const std::string small = dir.write("small.txt", "1/1: New year\n");
+    const long baseline = run_program(DUZUD_BIN, {small, dir / "small.z"}).max_rss_kb;
+    ASSERT_GT(baseline, 0);
+
+    struct Case {
+        const char* name;
+        std::string input;
+        int status;
+        std::string message;
+    };
+    const Case cases[] = {
+        {"a link to /dev/zero", dir / "zero", 1, "ERROR:  " + (dir / "zero") + " -- line 1 holds a NUL byte.\n"},
+        {"a sparse file of 4 GiB", sparse, 1, "ERROR:  " + sparse + " -- line 1 holds a NUL byte.\n"},
+        {"24 MB of sound text", large, 0, ""},
+    };
+    testsupport::RunOptions limited;
+    limited.cpu_seconds = 30;  // an endless read ends here, not in a hung test
+    for (const Case& c : cases) {
+        auto r = run_program(DUZUD_BIN, {c.input, dir / "out.z"}, limited);
+        EXPECT_EQ(r.status, c.status) << c.name;
+        EXPECT_EQ(r.out, banner("DUZUD") + c.message) << c.name;
+        EXPECT_LT(r.max_rss_kb, baseline + 8 * 1024) << c.name;
+        EXPECT_EQ(std::filesystem::exists(dir / "out.z"), c.status == 0) << c.name;
+    }
+    Decoded d = decode(dir / "out.z");
+    EXPECT_EQ(d.damage, "");
+    EXPECT_EQ(d.file_size, size - blanks);  // each blank follows a character here
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "support/run_program.h"
 
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -58,6 +59,15 @@ RunResult run_program(const std::string& program, const std::vector<std::string>
         }
         dup2(err_fd, 2);
         if (!options.cwd.empty() && chdir(options.cwd.c_str()) != 0) _exit(126);
+        if (options.cpu_seconds > 0) {
+            const rlimit cpu{static_cast<rlim_t>(options.cpu_seconds), static_cast<rlim_t>(options.cpu_seconds)};
+            setrlimit(RLIMIT_CPU, &cpu);
+        }
+        if (options.file_size_limit >= 0) {
+            const rlimit size{static_cast<rlim_t>(options.file_size_limit),
+                              static_cast<rlim_t>(options.file_size_limit)};
+            setrlimit(RLIMIT_FSIZE, &size);
+        }
         for (const auto& [name, value] : options.env) {
             if (value) setenv(name.c_str(), value->c_str(), 1);
             else unsetenv(name.c_str());
@@ -70,9 +80,11 @@ RunResult run_program(const std::string& program, const std::vector<std::string>
         _exit(127);
     }
     int wstatus = 0;
-    while (waitpid(pid, &wstatus, 0) < 0 && errno == EINTR) {
+    struct rusage usage {};
+    while (wait4(pid, &wstatus, 0, &usage) < 0 && errno == EINTR) {
     }
     RunResult r;
+    r.max_rss_kb = usage.ru_maxrss;
     r.out = slurp(out_fd);
     r.err = slurp(err_fd);
     r.status = WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : 128 + WTERMSIG(wstatus);

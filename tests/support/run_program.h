@@ -10,6 +10,7 @@ struct RunResult {
     std::string out;
     std::string err;
     int status = -1;  // exit status, or 128 + signal number
+    long max_rss_kb = 0;  // peak resident memory of the run
 };
 
 struct RunOptions {
@@ -18,6 +19,8 @@ struct RunOptions {
     std::string stdin_data;
     bool close_stdout = false;                               // start with fd 1 closed
     std::string stdout_path;                                 // redirect fd 1 to this file
+    long cpu_seconds = 0;                                    // RLIMIT_CPU when not 0
+    long file_size_limit = -1;                               // RLIMIT_FSIZE in bytes when >= 0
 };
 
 // Runs a program with the given arguments (argv[0] is the program path) and

@@ -84,10 +84,13 @@ TEST(Zoradov, UnusableInputLeavesTheOutputAlone) {
         std::string message;
     };
     const Case cases[] = {
-        {plain, "ERROR:  This file wasn't compressed by DUZUD.\n"},
-        {tiny, "ERROR:  This file wasn't compressed by DUZUD.\n"},
-        {dir / "missing", "ERROR:  " + (dir / "missing") + " -- File not found!\n"},
+        {plain, "ERROR:  This file wasn't compressed by DUZUD. (" + plain + ")\n"},
+        {tiny, "ERROR:  This file wasn't compressed by DUZUD. (" + tiny + ")\n"},
+        {dir / "missing", "ERROR:  " + (dir / "missing") + " -- File not found! (No such file or directory)\n"},
+        {dir.path(), "ERROR:  " + dir.path() + " -- File not found! (Is a directory)\n"},
+        {dir / "loop", "ERROR:  " + (dir / "loop") + " -- File not found! (Too many levels of symbolic links)\n"},
     };
+    std::filesystem::create_symlink("loop", dir / "loop");
     for (const Case& c : cases) {
         for (const std::string& out : {kept, dir / "new"}) {
             auto r = run_program(ZORADOV_BIN, {c.input, out});
@@ -126,7 +129,7 @@ TEST(Zoradov, ExpandsCompressedFiles) {
     }
 }
 
-TEST(Zoradov, DamagedFilesExitOneAndLeaveNoOutput) {
+TEST(Zoradov, DamagedFilesExitOneAndLeaveTheOutputAsItWas) {
     std::string cut = compressed(symbols_of("ab\n"), small).substr(0, 300);
     std::string short_stream = compressed(symbols_of("ab\nba\nab\nbbbb\n"), small);
     short_stream.resize(short_stream.size() - 2);
@@ -134,17 +137,15 @@ TEST(Zoradov, DamagedFilesExitOneAndLeaveNoOutput) {
         const char* name;
         std::string input;
         std::string damage;
-        bool in_header = false;  // found before the output is created
     };
     const Case cases[] = {
-        {"header cut short", cut, "header cut short", true},
+        {"header cut short", cut, "header cut short"},
         {"stream shorter than file_size", short_stream, "stream ends before its last symbol"},
         {"huge file_size", compressed(symbols_of("ab\n"), small, 0xFFFFFFFFL),
          "stream ends before its last symbol"},
-        {"no prefix code", compressed({'a'}, {{'a', "0"}, {'b', "01"}}), "code table is not a prefix code",
-         true},
+        {"no prefix code", compressed({'a'}, {{'a', "0"}, {'b', "01"}}), "code table is not a prefix code"},
         {"17-bit code", compressed({'a'}, {{'a', "0"}, {'b', "10000000000000000"}}),
-         "code longer than 16 bits", true},
+         "code longer than 16 bits"},
         {"zero byte", compressed({'a', 0, '\n'}, {{'a', "1"}, {0, "01"}, {'\n', "00"}}),
          "zero byte inside a line"},
         {"expanded line over 255 characters",
@@ -163,13 +164,17 @@ TEST(Zoradov, DamagedFilesExitOneAndLeaveNoOutput) {
                                  c.damage + ").\n")
                 << c.name;
             EXPECT_EQ(r.status, 1) << c.name;
-            // A damaged header is found before the output is created, so an
-            // existing file survives; damage in the stream removes the output.
-            if (existed && c.in_header) {
+            // Damage in the header or in the stream: the output is as it was,
+            // and no temporary file is left.
+            if (existed) {
                 EXPECT_EQ(read_file(dir / "out.txt"), "old") << c.name;
             } else {
                 EXPECT_FALSE(exists(dir / "out.txt")) << c.name;
             }
+            EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()),
+                                    std::filesystem::directory_iterator()),
+                      existed ? 2 : 1)
+                << c.name;
         }
     }
 }
@@ -178,12 +183,34 @@ TEST(Zoradov, OutputProblemsAreReported) {
     TempDir dir;
     const std::string in = dir.write("in.z", compressed(symbols_of("ab\nba\n"), small));
     auto r = run_program(ZORADOV_BIN, {in, dir / "no/such/dir/out"});
-    EXPECT_EQ(r.out, banner("ZORADOV") + "ERROR:  Couldn't create output file " + (dir / "no/such/dir/out") + "\n");
+    EXPECT_EQ(r.out, banner("ZORADOV") + "ERROR:  Couldn't create output file " + (dir / "no/such/dir/out") +
+                         ": cannot create a temporary file in " + (dir / "no/such/dir") +
+                         ": No such file or directory\n");
     EXPECT_EQ(r.status, 1);
 
+    const std::string sub = dir.mkdir("sub");
+    r = run_program(ZORADOV_BIN, {in, sub});
+    EXPECT_EQ(r.out, banner("ZORADOV") + "ERROR:  Couldn't create output file " + sub + ": Is a directory\n");
+    EXPECT_EQ(r.status, 1);
+    EXPECT_TRUE(std::filesystem::is_empty(sub));
+
+    // A name too long for a directory is refused; one just below the limit
+    // is written, though its temporary file cannot take all of its name.
+    const std::string too_long = dir / std::string(300, 'x');
+    r = run_program(ZORADOV_BIN, {in, too_long});
+    EXPECT_EQ(r.out, banner("ZORADOV") + "ERROR:  Couldn't create output file " + too_long + ": File name too long\n");
+    EXPECT_EQ(r.status, 1);
+    const std::string longest = dir / std::string(255, 'x');
+    r = run_program(ZORADOV_BIN, {in, longest});
+    EXPECT_EQ(r.status, 0) << r.out;
+    EXPECT_EQ(read_file(longest), "ab\nba\n");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), std::filesystem::directory_iterator()), 3);
+
     if (exists("/dev/full")) {
+        // A device is written in place, so the messages keep out of its data.
         r = run_program(ZORADOV_BIN, {in, "/dev/full"});
-        EXPECT_EQ(r.out, banner("ZORADOV") + "ERROR:  Couldn't write output file /dev/full\n");
+        EXPECT_EQ(r.out, "");
+        EXPECT_EQ(r.err, banner("ZORADOV") + "ERROR:  Couldn't write output file /dev/full: No space left on device\n");
         EXPECT_EQ(r.status, 1);
         struct stat st;
         EXPECT_EQ(stat("/dev/full", &st), 0);  // a device is never removed
