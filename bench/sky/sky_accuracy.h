@@ -22,6 +22,15 @@ struct ref_instant {
     int year;  // of universal time
 };
 
+// The zones measured over 2020 to 2030: daylight saving in either
+// hemisphere, by rule string and from the zone database, none, dropped
+// (Sao Paulo since 2019), and half- and quarter-hour offsets.
+inline constexpr const char* measured_zones[13] = {
+    "EST5EDT",          "America/New_York", "America/Los_Angeles", "Europe/Berlin",
+    "Europe/London",    "Australia/Sydney", "Asia/Kolkata",        "America/Sao_Paulo",
+    "Asia/Tokyo",       "America/St_Johns", "Australia/Adelaide",  "Asia/Kathmandu",
+    "UTC"};
+
 // The table as bench/sky/make_reference.py writes it; an unreadable or
 // damaged table is reported on standard error and gives an empty vector.
 std::vector<ref_instant> read_reference(const std::string& path);

@@ -12,7 +12,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <filesystem>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include <unistd.h>
@@ -20,12 +22,6 @@
 #include "sky_accuracy.h"
 
 namespace {
-
-const char* const zones[] = {"EST5EDT",         "America/New_York", "America/Los_Angeles",
-                             "Europe/Berlin",   "Europe/London",    "Australia/Sydney",
-                             "Asia/Kolkata",    "America/Sao_Paulo", "Asia/Tokyo",
-                             "America/St_Johns", "Australia/Adelaide", "Asia/Kathmandu",
-                             "UTC"};
 
 void print_row(const char* label, const sky::figures& f) {
     std::printf("%-20s %6ld %5ld %5ld %6ld %7.2f%% %6.2f %4ld %5ld %6.2f %4ld %5ld\n", label,
@@ -85,7 +81,7 @@ int main(int argc, char** argv) {
                 "stray: lines of no instant.\n\n2020 to 2030\n");
     print_head();
     sky::figures all;
-    for (const char* tz : zones) {
+    for (const char* tz : sky::measured_zones) {
         const sky::figures f = run(table, tz, 2020, 2030, step, dudav, dir);
         print_row(tz, f);
         all.add(f);
@@ -96,6 +92,7 @@ int main(int argc, char** argv) {
     print_head();
     print_row("UTC", run(table, "UTC", 1900, 2100, step, dudav, dir));
 
-    const std::string cleanup = std::string("rm -rf '") + dir + "'";
-    return std::system(cleanup.c_str()) == 0 ? 0 : 1;
+    std::error_code ec;
+    std::filesystem::remove_all(dir, ec);
+    return 0;
 }

@@ -23,7 +23,7 @@ bool local_clock_reading(double jd_et, date reported, clock_reading& r);
 
 // Universal time of an instant, rounded to the minute (30 seconds and more
 // round up), as seconds since 1970-01-01 0:00 UT. Delta T is taken for the
-// reported year.
+// reported year. Used by local_clock_reading; exposed for its tests.
 std::int64_t rounded_universal_time(double jd_et, std::int16_t reported_year);
 
 }  // namespace dudav

@@ -61,12 +61,6 @@ TEST_F(SkyAccuracy, ReferenceTableIsComplete) {
     EXPECT_LT(phases, 9960);
 }
 
-const char* const kZones[] = {"EST5EDT",          "America/New_York",   "America/Los_Angeles",
-                              "Europe/Berlin",    "Europe/London",      "Australia/Sydney",
-                              "Asia/Kolkata",     "America/Sao_Paulo",  "Asia/Tokyo",
-                              "America/St_Johns", "Australia/Adelaide", "Asia/Kathmandu",
-                              "UTC"};
-
 // Over 2020 to 2030, in zones with daylight saving in either hemisphere, with
 // none, and with half- and quarter-hour offsets: every instant on exactly one
 // day, no phase more than 5 minutes and no season more than 15 minutes from
@@ -75,7 +69,7 @@ const char* const kZones[] = {"EST5EDT",          "America/New_York",   "America
 TEST_F(SkyAccuracy, ThirteenZonesFrom2020To2030) {
     ASSERT_FALSE(table().empty());
     sky::figures all;
-    for (const char* tz : kZones) {
+    for (const char* tz : sky::measured_zones) {
         SCOPED_TRACE(tz);
         use_zone(tz);
         const sky::figures f = sky::measure(table(), 2020, 2030, 1, lines_in_process);
