@@ -1,11 +1,12 @@
 // Julian Day <-> calendar date, ET - UT, and the split of a day fraction into
-// a local standard-time clock reading.  Meeus's calculator formulas, kept in
-// the exact operation order of the 16-bit original so results match it digit
-// for digit: whole parts truncate toward zero into 32 bits, months and years
-// are 16-bit.
+// a local standard-time clock reading.  The calendar conversions are Meeus's
+// calculator formulas, kept in the exact operation order of the 16-bit
+// original so results match it digit for digit: whole parts truncate toward
+// zero into 32 bits, months and years are 16-bit.
 #include "astro/dateconv.h"
 
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 
 namespace dudav {
@@ -99,16 +100,69 @@ double gregorian_to_jd(std::int16_t month, double day, std::int16_t year) {
     return jd;
 }
 
+namespace {
+
+// A polynomial by Horner's rule, coefficients from the constant term up.
+template <std::size_t N>
+double horner(double x, const double (&c)[N]) {
+    double r = 0.0;
+    for (std::size_t i = N; i-- > 0;) r = r * x + c[i];
+    return r;
+}
+
+// Delta T in seconds at the decimal year y: the piecewise polynomials of
+// Espenak and Meeus (Five Millennium Canon of Solar Eclipses, 2006), fitted
+// to the historical record and to modern observations, with the long-term
+// parabola of Morrison and Stephenson outside -500 to 2150.
+double delta_t_seconds(double y) {
+    const auto parabola = [](double yy) {
+        const double u = (yy - 1820.0) / 100.0;
+        return -20.0 + 32.0 * u * u;
+    };
+    if (y < -500.0) return parabola(y);
+    if (y < 500.0)
+        return horner(y / 100.0, {10583.6, -1014.41, 33.78311, -5.952053, -0.1798452, 0.022174192,
+                                  0.0090316521});
+    if (y < 1600.0)
+        return horner((y - 1000.0) / 100.0, {1574.2, -556.01, 71.23472, 0.319781, -0.8503463,
+                                             -0.005050998, 0.0083572073});
+    if (y < 1700.0) return horner(y - 1600.0, {120.0, -0.9808, -0.01532, 1.0 / 7129.0});
+    if (y < 1800.0)
+        return horner(y - 1700.0, {8.83, 0.1603, -0.0059285, 0.00013336, -1.0 / 1174000.0});
+    if (y < 1860.0)
+        return horner(y - 1800.0, {13.72, -0.332447, 0.0068612, 0.0041116, -0.00037436,
+                                   0.0000121272, -0.0000001699, 0.000000000875});
+    if (y < 1900.0)
+        return horner(y - 1860.0,
+                      {7.62, 0.5737, -0.251754, 0.01680668, -0.0004473624, 1.0 / 233174.0});
+    if (y < 1920.0)
+        return horner(y - 1900.0, {-2.79, 1.494119, -0.0598939, 0.0061966, -0.000197});
+    if (y < 1941.0) return horner(y - 1920.0, {21.20, 0.84493, -0.076100, 0.0020936});
+    if (y < 1961.0) return horner(y - 1950.0, {29.07, 0.407, -1.0 / 233.0, 1.0 / 2547.0});
+    if (y < 1986.0) return horner(y - 1975.0, {45.45, 1.067, -1.0 / 260.0, -1.0 / 718.0});
+    if (y < 2005.0)
+        return horner(y - 2000.0,
+                      {63.86, 0.3345, -0.060374, 0.0017275, 0.000651814, 0.00002373599});
+    if (y < 2050.0) return horner(y - 2000.0, {62.92, 0.32217, 0.005589});
+    // The observed trend joined smoothly to the long-term parabola by 2150.
+    if (y < 2150.0) return parabola(y) - 0.5628 * (2150.0 - y);
+    return parabola(y);
+}
+
+}  // namespace
+
 double et_to_ut(std::int16_t year) {
-    // Centuries since 1900 and the quadratic fit of ET - UT in minutes.
-    const double t = (year + (-1900.0)) / 100.0;
-    return (t * 1.2053 + 0.41) + (t * 0.4992) * t;
+    // The middle of the year stands for all of it: Delta T changes by well
+    // under a second a year in modern times, and the report computes one
+    // value per reported year.
+    return delta_t_seconds(year + 0.5) / 60.0;
 }
 
 void fract_time(double* d, std::int16_t* h, std::int16_t* m, std::int16_t* s,
                 std::int32_t zone_seconds) {
-    // Whole hours of the standard-time zone, west of Greenwich positive.
-    const std::int32_t zone = zone_seconds / 3600;
+    // The zone offset in hours, west of Greenwich positive; half-hour and
+    // quarter-hour zones keep their fraction.
+    const double zone = zone_seconds / 3600.0;
 
     // The whole day is taken in floating point: it equals the 32-bit
     // truncation for every day that fits in 32 bits, and stays meaningful

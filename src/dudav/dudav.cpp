@@ -13,7 +13,6 @@
 #include <ctime>
 #include <utility>
 
-#include "astro/dateconv.h"
 #include "astro/moon.h"
 #include "astro/sol_equi.h"
 #include "calendar/gregoria.h"
@@ -21,6 +20,7 @@
 #include "db/parser.h"
 #include "db/zozodud.h"
 #include "dudav/error.h"
+#include "dudav/local_clock.h"
 #include "getopt/getopt.h"
 
 namespace dudav {
@@ -29,8 +29,6 @@ std::int32_t today = 0;
 std::tm* local = nullptr;
 std::int16_t mo_day = 1;
 std::int16_t testing = 0;
-std::int32_t start_dst = 0;
-std::int32_t end_dst = 0;
 
 const char* const mons[12] = {"jan", "feb", "mar", "apr", "may", "jun",
                               "jul", "aug", "sep", "oct", "nov", "dec"};
@@ -53,8 +51,6 @@ constexpr std::int32_t last_exact_day = 11967535;
 // The number of diagnostics is the exit status and never exceeds nine, so a
 // failure to write the report gets a status of its own.
 constexpr int status_output_failed = 10;
-
-char default_tz[] = "TZ=EST5EDT";
 
 }  // namespace
 
@@ -142,57 +138,6 @@ std::string monthly_name(const char* prefix, int month_index) {
 
 // ------------------------------------------------- season and moon-phase lines
 
-struct clock_reading {
-    int hour;  // 12-hour clock
-    int minute;
-    const char* suffix;
-    const char* zone;
-};
-
-// Daylight saving is decided by the reported day alone, not by the instant:
-// the switch days themselves count as standard time all day.
-bool daylight_saving_applies() { return daylight != 0 && start_dst < today && today < end_dst; }
-
-// Turns an instant (Julian Day, ephemeris time) into the local clock reading
-// printed in the report; false when the instant is not on the reported day.
-bool local_reading(double jd, std::int16_t reported_year, clock_reading& r) {
-    std::int16_t m = 0, y = 0, h = 0, m2 = 0, s = 0;
-    double d = 0.0;
-    jd_to_gregorian(jd, &m, &d, &y);
-    d -= et_to_ut(reported_year) / 1440.0;
-    fract_time(&d, &h, &m2, &s, static_cast<std::int32_t>(timezone));
-    const bool dst = daylight_saving_applies();
-    if (dst) {
-        ++h;
-        if (h == 24) {
-            h = 0;
-            d += 1.0;
-        }
-    }
-    // Only a day of the month can match; anything else is no reading at all.
-    if (!(d > -1.0 && d < 64.0)) return false;
-    const date temp{m, static_cast<std::int16_t>(d), y};
-    if (absolute_from_gregorian(temp) != today) return false;
-    // Round to the minute; the hour may reach 24 here and is printed as such.
-    if (s > 29) {
-        ++m2;
-        if (m2 == 60) {
-            m2 = 0;
-            ++h;
-        }
-    }
-    r.zone = tzname[dst ? 1 : 0];
-    if (h > 12) {
-        r.hour = h - 12;
-        r.suffix = "pm";
-    } else {
-        r.hour = h;
-        r.suffix = "am";
-    }
-    r.minute = m2;
-    return true;
-}
-
 // The season that starts in a month, or -1 for months without one.
 int season_of_month(int month) {
     switch (month) {
@@ -207,24 +152,23 @@ int season_of_month(int month) {
 }  // namespace
 
 void print_season_and_moon_lines(std::FILE* out, date dtoday) {
-    const auto reported_year = static_cast<std::int16_t>(local->tm_year + 1900);
     clock_reading r{};
     const int season = season_of_month(dtoday.month);
     if (season >= 0 &&
-        local_reading(sol_equi(static_cast<std::int16_t>(season), reported_year), reported_year,
-                      r))
+        local_clock_reading(sol_equi(static_cast<std::int16_t>(season), dtoday.year), dtoday, r))
         std::fprintf(out, "             %s (%d:%.2d %s %s +/- 15 mins).\n", sol_equi_str[season],
-                     r.hour, r.minute, r.suffix, r.zone);
+                     r.hour, r.minute, r.suffix, r.zone.c_str());
 
     // The reported day as a fractional year; 365 days even in leap years.
+    const std::int32_t day = absolute_from_gregorian(dtoday);
     const std::int32_t jan1 = absolute_from_gregorian(date{1, 1, dtoday.year});
-    const double tempd = static_cast<double>(today - jan1) / 365.0 + dtoday.year;
+    const double tempd = static_cast<double>(day - jan1) / 365.0 + dtoday.year;
     for (std::uint16_t i = 0; i < 4; ++i) {
         std::uint16_t eclipse = 0;
         const double jd = moon_phase(tempd, i, &eclipse);
-        if (!local_reading(jd, reported_year, r)) continue;
+        if (!local_clock_reading(jd, dtoday, r)) continue;
         std::fprintf(out, "             %s (%d:%.2d %s %s +/- 2 mins%s%s.\n", moon_phasestr[i],
-                     r.hour, r.minute, r.suffix, r.zone, eclipse != 0 ? ") (eclipse" : "",
+                     r.hour, r.minute, r.suffix, r.zone.c_str(), eclipse != 0 ? ") (eclipse" : "",
                      eclipse == 2 ? " possible)" : ")");
     }
 }
@@ -333,7 +277,11 @@ void print_usage() {
         "directory of RUVODOZE (separated by \";\"). When RUVODOZE is not set,\n"
         "they are looked up in the current directory, then in your own data\n"
         "directory ($XDG_DATA_HOME/dudav, or ~/.local/share/dudav), then in the\n"
-        "bundled database.\n");
+        "bundled database.\n"
+        "\n"
+        "Clock times are those of the time zone in TZ (a zone name such as\n"
+        "Europe/Berlin, or a rule such as EST5EDT), with its own daylight-saving\n"
+        "rules; when TZ is not set, the system's own zone.\n");
 }
 
 // Everything printed so far must have reached its destination; a report cut
@@ -362,9 +310,10 @@ int dudav_main(int argc, char** argv) {
     print_banner();
     testing = 0;
     const std::time_t now = std::time(nullptr);
-    local = std::localtime(&now);
-    if (std::getenv("TZ") == nullptr) putenv(default_tz);
+    // The zone is the C library's: TZ when set, else the system's own, for
+    // the heading and the clock times alike.
     tzset();
+    local = std::localtime(&now);
 
     section_switches sw;
     bool opt_all = true;
@@ -431,11 +380,6 @@ int dudav_main(int argc, char** argv) {
     }
     if (mo_day == mo_day_of_reported_day) mo_day = static_cast<std::int16_t>(local->tm_mday);
 
-    // The daylight-saving window of the reported year: from the first Sunday
-    // of April to the last Sunday of October.
-    parse_date("U(4/7)", &start_dst, &yr);
-    parse_date("U(10/31)", &end_dst, &yr);
-
     if (n_errors != 0) return finish(n_errors);
 
     std::printf("%s %d, %d\n", gregorian_month_names[dtoday.month - 1], dtoday.day, dtoday.year);
@@ -450,8 +394,6 @@ void dudav_reset() {
     local = nullptr;
     mo_day = 1;
     testing = 0;
-    start_dst = 0;
-    end_dst = 0;
     getopt_reset();
     error_reset();
     parser_reset();

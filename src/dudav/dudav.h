@@ -12,8 +12,6 @@ extern std::int32_t today;
 extern std::tm* local;
 extern std::int16_t mo_day;
 extern std::int16_t testing;
-extern std::int32_t start_dst;
-extern std::int32_t end_dst;
 
 extern const char* const mons[12];
 extern const char* const gregorian_month_names[12];

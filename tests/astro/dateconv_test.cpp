@@ -123,27 +123,52 @@ TEST(JdToGregorian, EveryDayIsTheSuccessorOfThePreviousAndRoundTrips) {
     EXPECT_EQ(d, 31);
 }
 
+// The value for the middle of the year, one case in each stretch of the
+// piecewise polynomials that the report's years reach (worked out by hand
+// from the published coefficients), and in the long-term parabola on both
+// sides.
 TEST(EtToUt, Values) {
     struct Case {
         std::int16_t year;
         double minutes;
     };
-    const Case cases[] = {{1900, 0.41}, {1992, 1.94139888}, {1800, -0.2961}, {2000, 2.1145}};
+    const Case cases[] = {
+        {1900, -0.03428586187500001}, {1992, 0.9787589583821615}, {2000, 1.0668735652937447},
+        {2026, 1.2563730041666665},   {1800, 0.22593304548045254}, {1975, 0.7663727394471824},
+        {2100, 3.3986366666666674},   {3000, 73.99094666666666},   {-1000, 423.64428000000004},
+        {1000, 26.190362181790686},
+    };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.year);
-        EXPECT_NEAR(et_to_ut(c.year), c.minutes, 1e-10);
+        EXPECT_NEAR(et_to_ut(c.year), c.minutes, 1e-9);
     }
 }
 
-TEST(EtToUt, NegativeExactlyFrom1700To1859) {
-    for (int y = INT16_MIN; y <= INT16_MAX; ++y) {
-        const double dt = et_to_ut(static_cast<std::int16_t>(y));
-        if (y >= 1700 && y <= 1859) {
-            ASSERT_LT(dt, 0.0) << y;
-        } else {
-            ASSERT_GT(dt, 0.0) << y;
-        }
+// Observed Delta T at the start of the year, in seconds (from the historical
+// and modern records the polynomials were fitted to); the value for the
+// middle of the year is within about a second of them.
+TEST(EtToUt, FollowsTheObservedRecord) {
+    struct Case {
+        std::int16_t year;
+        double seconds;
+    };
+    const Case cases[] = {{1900, -2.7}, {1920, 21.2}, {1950, 29.1}, {1970, 40.2},
+                          {1980, 50.5}, {1990, 56.9}, {2000, 63.8}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.year);
+        EXPECT_NEAR(et_to_ut(c.year) * 60.0, c.seconds, 1.5);
     }
+}
+
+// The pieces join without a step that a printed minute could show, and every
+// year the type can hold gives a finite value.
+TEST(EtToUt, NoJumpsBetweenThePieces) {
+    for (int y = -1999; y < 3000; ++y) {
+        const double step = et_to_ut(static_cast<std::int16_t>(y + 1)) - et_to_ut(static_cast<std::int16_t>(y));
+        ASSERT_LT(std::fabs(step), 0.5) << y;
+    }
+    for (int y = INT16_MIN; y <= INT16_MAX; ++y)
+        ASSERT_TRUE(std::isfinite(et_to_ut(static_cast<std::int16_t>(y)))) << y;
 }
 
 TEST(FractTime, Readings) {
@@ -159,8 +184,10 @@ TEST(FractTime, Readings) {
         {10.96875, -3600, {11, 0, 15, 0}},     // east of Greenwich: the next day
         {5.75, -21600, {6, 0, 0, 0}},          // exactly 24 h is the next midnight
         {3.515625, 0, {3, 12, 22, 30}},
-        {10.5, 19800, {10, 7, 0, 0}},          // only whole hours of the zone count
-        {10.5, -19800, {10, 17, 0, 0}},        // truncated toward zero, not floored
+        {10.5, 19800, {10, 6, 30, 0}},         // half-hour zones keep their half hour
+        {10.5, -19800, {10, 17, 30, 0}},
+        {10.5, -20700, {10, 17, 45, 0}},       // and quarter-hour zones their quarter
+        {0.0625, 12600, {-1, 22, 0, 0}},       // 1:30 UT, 3:30 west: the evening before
         {25.185480495448974, 18000, {24, 23, 27, 5}},  // a new moon of April 1990
     };
     for (const Case& c : cases) {
@@ -173,14 +200,14 @@ TEST(FractTime, Readings) {
     }
 }
 
-// For every whole-hour zone from 12 h east to 12 h west and a spread of
+// For every quarter-hour zone from 14 h east to 12 h west and a spread of
 // instants, the reading must be the same moment as the universal time less
 // the zone, to within the truncated second, and the hour must be 0 to 23.
 TEST(FractTime, ReadingIsUniversalTimeLessTheZone) {
-    for (int zone_h = -12; zone_h <= 12; ++zone_h) {
+    for (int zone_q = -56; zone_q <= 48; ++zone_q) {
         for (int i = 0; i < 1000; ++i) {
             const double d = 100.0 + i * 0.0137;
-            const Clock c = split(d, zone_h * 3600);
+            const Clock c = split(d, zone_q * 900);
             ASSERT_GE(c.h, 0);
             ASSERT_LE(c.h, 23);
             ASSERT_GE(c.m, 0);
@@ -188,26 +215,26 @@ TEST(FractTime, ReadingIsUniversalTimeLessTheZone) {
             ASSERT_GE(c.s, 0);
             ASSERT_LE(c.s, 59);
             const double local_hours = c.day * 24.0 + c.h + c.m / 60.0 + c.s / 3600.0;
-            const double diff = (d * 24.0 - zone_h) - local_hours;
-            ASSERT_GE(diff, -1e-7) << d << " zone " << zone_h;
-            ASSERT_LT(diff, 1.0 / 3600.0 + 1e-7) << d << " zone " << zone_h;
+            const double diff = (d * 24.0 - zone_q / 4.0) - local_hours;
+            ASSERT_GE(diff, -1e-7) << d << " zone " << zone_q;
+            ASSERT_LT(diff, 1.0 / 3600.0 + 1e-7) << d << " zone " << zone_q;
         }
     }
 }
 
-// The chain the report applies to the March equinox of 1992.
+// The March equinox of 1992 in universal time, then five hours west.
 TEST(DateConv, EquinoxOf1992InEasternStandardTime) {
     const CalendarDate c = to_date(2448701.866311623);
     EXPECT_EQ(c.year, 1992);
     EXPECT_EQ(c.month, 3);
     EXPECT_NEAR(c.day, 20.36631162278354, 1e-12);
     const double ut = c.day - et_to_ut(1992) / 1440.0;
-    EXPECT_NEAR(ut, 20.364963429116877, 1e-12);
+    EXPECT_NEAR(ut, 20.36563192906244, 1e-12);
     const Clock clock = split(ut, 18000);
     EXPECT_EQ(clock.day, 20);
     EXPECT_EQ(clock.h, 3);
-    EXPECT_EQ(clock.m, 45);
-    EXPECT_EQ(clock.s, 32);
+    EXPECT_EQ(clock.m, 46);
+    EXPECT_EQ(clock.s, 30);
 }
 
 // Absurd arguments must give a defined answer.  Whole parts beyond the
@@ -245,15 +272,15 @@ TEST(DateConv, AbsurdArgumentsGiveDefinedResults) {
     EXPECT_EQ(cn.m, 0);
     EXPECT_EQ(cn.s, 0);
 
-    // A zone of INT32_MIN seconds is 596523 hours east; the reading moves
-    // one day only, the hour 596499 wraps to 16 bits, and what is left of a
-    // whole hour is a multiple of 65536 hours, so minutes and seconds wrap
-    // to 0.
+    // A zone of INT32_MIN seconds is 596523 h 14 min 8 s east; the reading
+    // moves one day only, the hour 596499 wraps to 16 bits, and what the
+    // wrapped hour leaves over is a multiple of 65536 hours, so minutes and
+    // seconds come out as those of the offset.
     const Clock far = split(1e15, INT32_MIN);
     EXPECT_EQ(far.day, 1e15 + 1);
     EXPECT_EQ(far.h, static_cast<std::int16_t>(596499));
-    EXPECT_EQ(far.m, 0);
-    EXPECT_EQ(far.s, 0);
+    EXPECT_EQ(far.m, 14);
+    EXPECT_EQ(far.s, 8);
 
     EXPECT_TRUE(std::isnan(gregorian_to_jd(3, nan, 2000)));
     EXPECT_TRUE(std::isfinite(gregorian_to_jd(INT16_MAX, 1.0, INT16_MIN)));

@@ -99,7 +99,7 @@ TEST(MoonPhase, NewMoonOfApril1990) {
     jd_to_gregorian(p.jd, &month, &day, &year);
     EXPECT_EQ(year, 1990);
     EXPECT_EQ(month, 4);
-    EXPECT_NEAR(day - et_to_ut(1990) / 1440.0, 25.185480495448974, 1e-9);
+    EXPECT_NEAR(day - et_to_ut(1990) / 1440.0, 25.18613700608212, 1e-9);
     EXPECT_EQ(p.eclipse, 0);
 }
 

@@ -24,7 +24,7 @@ const std::string kBorn = "\nBorn today ...\n\n    In 1872, Calvin Coolidge\n";
 // The moon-phase line of the day comes before the monthly entries.
 const std::string kEvents =
     "\nEvents today ...\n\n"
-    "             First Quarter Moon (8:13 pm EDT +/- 2 mins).\n"
+    "             First Quarter Moon (7:14 pm EST +/- 2 mins).\n"
     "    In 1776, Independence declared\n";
 const std::string kReligion = "\nReligious events today ...\n\n             A feast\n";
 const std::string kPersonal = "\nPersonal events today ...\n\n             A party\n";

@@ -142,7 +142,7 @@ TEST(Report, FullRunOfJulyFourth) {
                          "\nBorn today ...\n\n"
                          "    In 1804, Nathaniel Hawthorne, novelist\n"
                          "\nEvents today ...\n\n"
-                         "             First Quarter Moon (8:13 pm EDT +/- 2 mins).\n"
+                         "             First Quarter Moon (7:14 pm EST +/- 2 mins).\n"
                          "    In 1776, The Declaration of Independence is adopted\n"
                          "                  in Philadelphia\n"
                          "                  by the Continental Congress\n"
