@@ -188,8 +188,8 @@ TEST(Install, TemporaryPrefixFindsItsDataAndManualPages) {
     ASSERT_EQ(inst.status, 0) << inst.out << inst.err;
     for (const char* f : {"bin/dudav", "bin/zoradov", "bin/duzud", "share/dudav/birthday.jan",
                           "share/dudav/events.oth", "share/dudav/religion", "share/dudav/personal",
-                          "share/man/man1/dudav.1", "share/man/man1/zoradov.1",
-                          "share/man/man1/duzud.1"})
+                          "share/man/man1/dudav.1.gz", "share/man/man1/zoradov.1.gz",
+                          "share/man/man1/duzud.1.gz"})
         EXPECT_TRUE(fs::exists(prefix.path() + "/" + f)) << f;
     TempDir cwd, home;
     RunOptions opts;
