@@ -189,7 +189,11 @@ TEST(Install, TemporaryPrefixFindsItsDataAndManualPages) {
     for (const char* f : {"bin/dudav", "bin/zoradov", "bin/duzud", "share/dudav/birthday.jan",
                           "share/dudav/events.oth", "share/dudav/religion", "share/dudav/personal",
                           "share/man/man1/dudav.1.gz", "share/man/man1/zoradov.1.gz",
-                          "share/man/man1/duzud.1.gz"})
+                          "share/man/man1/duzud.1.gz", "share/doc/dudav/copyright",
+                          "share/doc/dudav/changelog.gz",
+                          "share/bash-completion/completions/dudav",
+                          "share/zsh/site-functions/_dudav",
+                          "share/fish/vendor_completions.d/dudav.fish"})
         EXPECT_TRUE(fs::exists(prefix.path() + "/" + f)) << f;
     TempDir cwd, home;
     RunOptions opts;
