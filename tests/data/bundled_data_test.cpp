@@ -192,7 +192,7 @@ TEST(Install, TemporaryPrefixFindsItsDataAndManualPages) {
                           "share/man/man1/duzud.1.gz", "share/doc/dudav/copyright",
                           "share/doc/dudav/changelog.gz",
                           "share/bash-completion/completions/dudav",
-                          "share/zsh/site-functions/_dudav",
+                          DUDAV_ZSH_COMPLETION_DIR "/_dudav",
                           "share/fish/vendor_completions.d/dudav.fish"})
         EXPECT_TRUE(fs::exists(prefix.path() + "/" + f)) << f;
     TempDir cwd, home;
