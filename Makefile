@@ -5,7 +5,12 @@ JOBS    ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE   ?= cmake
 FUZZ_SECONDS ?= 60
 
-.PHONY: all build run test install clean fuzz bench
+# make install and make package build optimised programs, the build that the
+# benchmarks measure, each in a directory of its own so the test build stays.
+RELEASE_BUILD ?= build-release
+PACKAGE_BUILD ?= build-package
+
+.PHONY: all build run test install package clean fuzz bench
 
 all: build
 
@@ -24,9 +29,16 @@ test: build
 # The installed data directory is compiled into the installed dudav, so the
 # prefix is fixed at configure time, not only at install time.
 install:
-	$(CMAKE) -S . -B $(BUILD) -DCMAKE_INSTALL_PREFIX=$(PREFIX)
-	$(CMAKE) --build $(BUILD) -j $(JOBS)
-	$(CMAKE) --install $(BUILD)
+	$(CMAKE) -S . -B $(RELEASE_BUILD) -DCMAKE_BUILD_TYPE=Release -DDUDAV_TESTS=OFF \
+	  -DCMAKE_INSTALL_PREFIX=$(PREFIX)
+	$(CMAKE) --build $(RELEASE_BUILD) -j $(JOBS)
+	$(CMAKE) --install $(RELEASE_BUILD)
+
+# A Debian package (.deb in $(PACKAGE_BUILD)) for /usr, with Debian's
+# hardening flags. The time stamps inside it come from the last commit, so
+# two builds of one commit give the same bytes.
+package:
+	JOBS=$(JOBS) ./packaging/build-package $(PACKAGE_BUILD)
 
 fuzz:
 	CC=clang CXX=clang++ $(CMAKE) -S . -B build-fuzz -DDUDAV_FUZZ=ON -DDUDAV_TESTS=OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo
@@ -41,4 +53,4 @@ bench:
 	bench/run_bench build-bench
 
 clean:
-	rm -rf $(BUILD) build-asan build-fuzz build-bench
+	rm -rf $(BUILD) $(RELEASE_BUILD) $(PACKAGE_BUILD) build-package-again build-asan build-fuzz build-bench

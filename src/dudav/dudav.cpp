@@ -255,6 +255,12 @@ void print_banner() {
     std::printf("DUDAV (version %s) - Compiled on: %s\n\n", DUDAV_VERSION, DUDAV_BUILD_DATE);
 }
 
+// The form that tools reading version lines (help2man, packaging scripts)
+// expect: program, package and version on the first line.
+void print_version() {
+    std::printf("dudav (DUDAV) %s\n%s\n%s\n", DUDAV_VERSION, DUDAV_COPYRIGHT, DUDAV_LICENSE_NOTE);
+}
+
 void print_usage() {
     std::printf(
         "Usage: dudav [-b] [-e] [-r] [-p] [-d expression] [-m day|all] [-t]\n"
@@ -271,6 +277,8 @@ void print_usage() {
         "  -m day|all     day of the month for month-only dates; \"all\" means\n"
         "                 the reported day of the month\n"
         "  -t             count the entries of every database file\n"
+        "      --help     print this summary and exit\n"
+        "      --version  print the version and licence and exit\n"
         "\n"
         "Options may also be written with \"/\" and in upper case (/B, -E).\n"
         "Database files are looked up in the current directory, then in each\n"
@@ -295,16 +303,69 @@ int finish(int status) {
     return status;
 }
 
+// ------------------------------------------------------------- long options
+
+enum class info_request { none, help, version };
+
+struct long_options {
+    info_request info = info_request::none;  // the first of --help, --version
+};
+
+// Whether letter takes an argument in the scanner's option string.
+bool takes_argument(const char* letters, char letter) {
+    const char* entry = letter == ':' ? nullptr : std::strchr(letters, letter);
+    return entry != nullptr && entry[1] == ':';
+}
+
+// Long options may stand anywhere on the command line, before, between or
+// after the one-letter options and even after a stray word. They are taken
+// out of argv (argc shrinks, argv[argc] stays null), so that the one-letter
+// scanner sees the command line it always saw. A word is a long option only
+// where the scanner would not take it as the argument of a letter: in
+// "-d --help" the date expression is "--help". Words starting with "--"
+// that are not known here, and a lone "--", stay in place for the scanner,
+// which rejects them as it always did.
+long_options take_long_options(int& argc, char** argv, const char* letters) {
+    long_options found;
+    int kept = 1;
+    bool next_is_argument = false;
+    for (int i = 1; i < argc; ++i) {
+        char* word = argv[i];
+        if (next_is_argument) {
+            next_is_argument = false;
+            argv[kept++] = word;
+            continue;
+        }
+        info_request request = info_request::none;
+        if (std::strcmp(word, "--help") == 0) request = info_request::help;
+        else if (std::strcmp(word, "--version") == 0) request = info_request::version;
+        if (request != info_request::none) {
+            if (found.info == info_request::none) found.info = request;
+            continue;
+        }
+        argv[kept++] = word;
+        // A group of letters: the first letter that takes an argument ends
+        // the word, and with nothing after it the next word is its argument.
+        if ((word[0] == '-' || word[0] == '/') && word[1] != '\0') {
+            for (const char* p = word + 1; *p != '\0'; ++p) {
+                if (!takes_argument(letters, *p)) continue;
+                next_is_argument = p[1] == '\0';
+                break;
+            }
+        }
+    }
+    argv[kept] = nullptr;
+    argc = kept;
+    return found;
+}
+
 }  // namespace
 
 int dudav_main(int argc, char** argv) {
-    if (argc == 2 && std::strcmp(argv[1], "--help") == 0) {
-        print_usage();
-        return finish(0);
-    }
-    if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
-        std::printf("DUDAV (version %s) - Compiled on: %s\n", DUDAV_VERSION, DUDAV_BUILD_DATE);
-        return finish(0);
+    switch (take_long_options(argc, argv, option_letters).info) {
+        case info_request::help: print_usage(); return finish(0);
+        case info_request::version: print_version(); return finish(0);
+        case info_request::none: break;
     }
 
     print_banner();

@@ -188,8 +188,12 @@ TEST(Install, TemporaryPrefixFindsItsDataAndManualPages) {
     ASSERT_EQ(inst.status, 0) << inst.out << inst.err;
     for (const char* f : {"bin/dudav", "bin/zoradov", "bin/duzud", "share/dudav/birthday.jan",
                           "share/dudav/events.oth", "share/dudav/religion", "share/dudav/personal",
-                          "share/man/man1/dudav.1", "share/man/man1/zoradov.1",
-                          "share/man/man1/duzud.1"})
+                          "share/man/man1/dudav.1.gz", "share/man/man1/zoradov.1.gz",
+                          "share/man/man1/duzud.1.gz", "share/doc/dudav/copyright",
+                          "share/doc/dudav/changelog.gz",
+                          "share/bash-completion/completions/dudav",
+                          DUDAV_ZSH_COMPLETION_DIR "/_dudav",
+                          "share/fish/vendor_completions.d/dudav.fish"})
         EXPECT_TRUE(fs::exists(prefix.path() + "/" + f)) << f;
     TempDir cwd, home;
     RunOptions opts;

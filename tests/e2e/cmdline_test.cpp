@@ -144,20 +144,62 @@ TEST(CommandLineLimits, MonthDayAllWithMonthOnlyDate) {
     EXPECT_EQ(r.status, 0);
 }
 
-TEST(CommandLineLimits, HelpAndVersion) {
+const std::string kVersion = "dudav (DUDAV) " DUDAV_VERSION "\n" DUDAV_COPYRIGHT "\n" DUDAV_LICENSE_NOTE "\n";
+
+struct LongOptionCase {
+    std::string name;
+    std::vector<std::string> args;
+    std::string out_starts;  // the whole output for --version, its start for --help
+};
+
+void PrintTo(const LongOptionCase& c, std::ostream* os) { *os << c.name; }
+
+class LongOptions : public ::testing::TestWithParam<LongOptionCase> {};
+
+// --help and --version answer wherever they stand, whatever else the command
+// line holds, without the banner and with status 0.
+TEST_P(LongOptions, AnswerAnywhere) {
+    const LongOptionCase& c = GetParam();
     TempDir dir;
-    const auto v = run_dudav({"--version"}, dir.path());
-    EXPECT_EQ(v.out, "DUDAV (version " DUDAV_VERSION ") - Compiled on: " DUDAV_BUILD_DATE "\n");
-    EXPECT_EQ(v.status, 0);
-    const auto h = run_dudav({"--help"}, dir.path());
-    EXPECT_EQ(h.out.rfind("Usage: dudav ", 0), 0u) << h.out;
-    EXPECT_EQ(h.err, "");
-    EXPECT_EQ(h.status, 0);
-    // Any other word with two dashes is scanned as options.
-    const auto o = run_dudav({"--help", "-b"}, dir.path());
-    EXPECT_EQ(o.status, 1);
-    EXPECT_EQ(o.out, banner("DUDAV"));
+    const auto r = run_dudav(c.args, dir.path());
+    if (c.out_starts == kVersion)
+        EXPECT_EQ(r.out, kVersion);
+    else
+        EXPECT_EQ(r.out.rfind(c.out_starts, 0), 0u) << r.out;
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(r.status, 0);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Golden, LongOptions,
+    ::testing::Values(LongOptionCase{"Version", {"--version"}, kVersion},
+                      LongOptionCase{"Help", {"--help"}, "Usage: dudav "},
+                      LongOptionCase{"HelpAfterLetters", {"-b", "/E", "--help"}, "Usage: dudav "},
+                      LongOptionCase{"HelpBeforeLetters", {"--help", "-b"}, "Usage: dudav "},
+                      LongOptionCase{"VersionAfterDateArgument", {"-d", "7/4", "--version"}, kVersion},
+                      LongOptionCase{"VersionAfterJoinedArgument", {"-d7/4", "--version"}, kVersion},
+                      LongOptionCase{"VersionAfterBadLetter", {"-x", "--version"}, kVersion},
+                      LongOptionCase{"HelpAfterStrayWord", {"foo", "--help"}, "Usage: dudav "},
+                      LongOptionCase{"FirstOfTheTwoWins", {"--version", "--help"}, kVersion}),
+    [](const auto& info) { return info.param.name; });
+
+// A word that the one-letter scanner takes as an option's argument is that
+// argument, even when it spells a long option; words with two dashes that
+// are not known, and a lone "--", are scanned as letters as they always were.
+INSTANTIATE_TEST_SUITE_P(
+    LongOptionLookalikes, CommandLine,
+    ::testing::Values(
+        GoldenCase{"DateArgumentSpellsHelp", {"-d", "--help"}, {}, "",
+                   "Error : Unknown token = '-'; parsing '--help'\n", 1},
+        GoldenCase{"GroupedDateArgumentSpellsVersion", {"-bd", "--version"}, {}, "",
+                   "Error : Unknown token = '-'; parsing '--version'\n", 1},
+        GoldenCase{"LoneDoubleDash", {"--"}, {}, "",
+                   "ERROR - unknown option:  -\nError : in argument list, see above ...\n", 1},
+        GoldenCase{"UnknownLongOption", {"--verbose", "-d", "7/4/1900"}, {}, "",
+                   "ERROR - unknown option:  -\nERROR - unknown option:  v\n"
+                   "ERROR - unknown option:  o\nERROR - unknown option:  s\n"
+                   "Error : in argument list, see above ...\n", 1}),
+    [](const auto& info) { return info.param.name; });
 
 // Without TZ the default zone is EST5EDT; the heading still shows the clock's
 // day, read before the zone was set.

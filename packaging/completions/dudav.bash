@@ -1,0 +1,47 @@
+# bash completion for dudav                                  -*- shell-script -*-
+#
+# Options are one letter after "-" or "/", in either case; a letter that
+# takes an argument may also be the last of a group (-bd 7/4).
+
+# The long options, in one place.
+_dudav_long_options=(--help --version)
+# The letters without and with an argument.
+_dudav_letters=b,e,p,r,t
+_dudav_argument_letters=d,m
+# A few date expressions to start from (see dudav(1)).
+_dudav_date_examples=('7/4/1990' '12/25' '*' 'E+49' 'U(5/14)' 'R(11/28)' 'J12/25' 'H7/1' 'I9/1')
+
+_dudav() {
+    local cur=${COMP_WORDS[COMP_CWORD]}
+    local prev=
+    ((COMP_CWORD > 0)) && prev=${COMP_WORDS[COMP_CWORD - 1]}
+    COMPREPLY=()
+
+    # The argument of d or m, written as the next word.
+    if [[ $prev =~ ^[-/][bBeEpPrRtT]*([dDmM])$ ]]; then
+        local words=() w
+        case ${BASH_REMATCH[1]} in
+            [dD]) words=("${_dudav_date_examples[@]}") ;;
+            [mM]) words=(all) ;;
+        esac
+        # The examples hold characters the shell would take for its own.
+        for w in "${words[@]}"; do
+            [[ $w == "$cur"* ]] && COMPREPLY+=("$(printf '%q' "$w")")
+        done
+        return 0
+    fi
+
+    local lower upper options=() c
+    IFS=, read -ra lower <<< "$_dudav_letters,$_dudav_argument_letters"
+    for c in "${lower[@]}"; do
+        upper=${c^^}
+        case $cur in
+            /*) options+=("/$c" "/$upper") ;;
+            *) options+=("-$c" "-$upper") ;;
+        esac
+    done
+    [[ $cur == /* ]] || options+=("${_dudav_long_options[@]}")
+    COMPREPLY=($(compgen -W "${options[*]}" -- "$cur"))
+    return 0
+}
+complete -F _dudav dudav

@@ -1,0 +1,43 @@
+# fish completion for dudav. fish completes options after "-" only; dudav
+# takes each letter in upper case and after "/" as well.
+
+complete -c dudav -f
+
+# The long options, in one place: name, then description.
+for option in 'help	Print a usage summary and exit' \
+        'version	Print the version and licence and exit'
+    set -l parts (string split \t -- $option)
+    complete -c dudav -l $parts[1] -d $parts[2]
+end
+
+for letter in b B
+    complete -c dudav -s $letter -d 'Birthdays'
+end
+for letter in e E
+    complete -c dudav -s $letter -d 'Events, seasons and moon phases'
+end
+for letter in r R
+    complete -c dudav -s $letter -d 'Religious holidays'
+end
+for letter in p P
+    complete -c dudav -s $letter -d 'Personal anniversaries'
+end
+for letter in t T
+    complete -c dudav -s $letter -d 'Count the entries of every database file'
+end
+# A few date expressions to start from (see dudav(1)).
+for letter in d D
+    complete -c dudav -s $letter -x -d 'Report the day a date expression names' -a "
+7/4/1990\t'July 4, 1990'
+12/25\t'December 25 of this year'
+'*'\t'The day itself'
+E+49\t'Pentecost: 49 days after Easter'
+'U(5/14)'\t'The Sunday on or before May 14'
+'R(11/28)'\t'The fourth Thursday of November'
+J12/25\t'Julian December 25'
+H7/1\t'Hebrew 1 Tishri'
+I9/1\t'Islamic 1 Ramadan'"
+end
+for letter in m M
+    complete -c dudav -s $letter -x -d 'Day of the month for month-only dates' -a "all\t'The reported day of the month'"
+end
