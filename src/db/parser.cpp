@@ -15,9 +15,8 @@
 #include "calendar/holidays.h"
 #include "calendar/islamic.h"
 #include "calendar/julian.h"
-#include "db/zozodud.h"
-#include "dudav/dudav.h"
-#include "dudav/error.h"
+#include "runstate/error.h"
+#include "runstate/runstate.h"
 
 namespace dudav {
 
@@ -282,22 +281,15 @@ struct expression {
 // 64 bits so that no input can overflow.
 std::int32_t evaluate(const expression& e) {
     // Most lines name a plain month and day: no rule, no offset, no retry.
-    if (use_fast_paths && !e.want_easter && !e.fast_day && e.wkday == -1 && e.addition == 0)
+    if (!e.want_easter && !e.fast_day && e.wkday == -1 && e.addition == 0)
         return remembered_day(e.calendar, today, e.month, e.day);
     // Read before anything is stored: the caller's abs_date may point at today.
     std::int32_t base_date = today;
     bool adjusted = false;
     std::int32_t d = 0;
     for (;;) {
-        if (use_fast_paths) {
-            d = e.want_easter ? remembered_easter(base_date)
-                              : remembered_day(e.calendar, base_date, e.month, e.day);
-        } else if (e.want_easter) {
-            d = easter(gregorian_from_absolute(base_date).year);
-        } else {
-            const date temp{e.month, e.day, year_in_calendar(e.calendar, base_date)};
-            d = absolute_in_calendar(e.calendar, temp);
-        }
+        d = e.want_easter ? remembered_easter(base_date)
+                          : remembered_day(e.calendar, base_date, e.month, e.day);
 
         // A fast that falls on the Sabbath is kept on the Sunday after it.
         if (e.fast_day && to32(static_cast<std::int64_t>(d) - 6) % 7 == 0)
@@ -316,8 +308,7 @@ std::int32_t evaluate(const expression& e) {
         // occurrence based on the same day one year earlier or later is the
         // one that may land inside it.  Only one such retry is made.
         if (e.addition == 0 || adjusted) break;
-        const reporting_year& year = use_fast_paths ? remembered_reporting_year()
-                                                    : reporting_year_of(reported_day());
+        const reporting_year& year = remembered_reporting_year();
         if (d > year.last_day) {
             base_date = year.same_day_before;
         } else if (d < year.first_day) {
@@ -350,145 +341,10 @@ bool take_prefix(char letter, expression& e) {
     }
 }
 
-// ------------------------------------------------------- quick scan of lines
-//
-// Nearly every database line starts with a well-formed expression such as
-// 7/4/1776, H7/1 or U(5/31). The quick scan reads exactly those, the way the
-// tokenizer would, and gives up (quick::no, having changed nothing) at
-// the first thing that could lead to a diagnostic; the tokenizer then reads
-// the expression from its start, so every message stays its own.
-
-const char* skip_blanks(const char* p) {
-    while (*p == ' ') ++p;
-    return p;
-}
-
-// A run of digits, with the value the tokenizer gives it (modulo 2^16).
-bool scan_number(const char*& p, std::int16_t& value) {
-    p = skip_blanks(p);
-    if (!is_digit(*p)) return false;
-    // Months and days have one digit or two, at random: the second digit is
-    // taken without a branch (the character after a digit can always be
-    // read), which spares a mispredicted jump on most lines.
-    unsigned v = static_cast<unsigned>(*p - '0');
-    const unsigned second = static_cast<unsigned>(static_cast<unsigned char>(p[1])) - '0';
-    const unsigned two = second < 10 ? 1u : 0u;
-    v = v * (1u + 9u * two) + second * two;
-    p += 1 + two;
-    while (is_digit(*p)) v = (v * 10u + static_cast<unsigned>(*p++ - '0')) & 0xFFFFu;
-    value = static_cast<std::int16_t>(static_cast<std::uint16_t>(v));
-    return true;
-}
-
-bool scan_char(const char*& p, char c) {
-    p = skip_blanks(p);
-    if (*p != c) return false;
-    ++p;
-    return true;
-}
-
-enum class quick { no, empty, comment, date };
-
-// The expression ends at `term`: the terminator of a string, or the colon
-// of a database line.
-template <char term>
-quick at_end(const char* p, const char*& end) {
-    p = skip_blanks(p);
-    if (*p != term) return quick::no;
-    end = p;
-    return quick::date;
-}
-
-// end receives where the expression ends (its terminator) when it is read.
-template <char term>
-quick quick_scan(const char* buf, expression& e, std::int16_t& yr, const char*& end) {
-    const char* p = skip_blanks(buf);
-    end = p;
-    if (*p == term) return quick::empty;
-    if (*p == '#') return quick::comment;
-
-    if (const char letter = upper_letter(*p); letter != 0) {
-        ++p;
-        if (!take_prefix(letter, e)) return quick::no;
-        if (e.wkday != -1 && !scan_char(p, '(')) return quick::no;
-        if (e.calendar == HEBREW) {
-            p = skip_blanks(p);
-            if (upper_letter(*p) == 'F') {
-                e.fast_day = true;
-                ++p;
-            } else if (upper_letter(*p) != 0) {
-                return quick::no;
-            }
-        }
-    }
-
-    if (!e.want_easter) {
-        p = skip_blanks(p);
-        if (*p == '*') {
-            ++p;
-            const std::tm& day = reported_day();
-            e.month = to16(static_cast<std::int64_t>(day.tm_mon) + 1);
-            e.day = to16(day.tm_mday);
-            if (e.wkday != -1) scan_char(p, ')');
-            return at_end<term>(p, end);
-        }
-        if (!scan_number(p, e.month)) return quick::no;
-        e.day = mo_day;
-        if (scan_char(p, '/')) {
-            if (!scan_number(p, e.day)) return quick::no;
-            if (scan_char(p, '/')) {
-                const bool bc = scan_char(p, '-');
-                std::int16_t year = 0;
-                if (!scan_number(p, year)) return quick::no;
-                yr = bc ? to16(-static_cast<std::int32_t>(year)) : year;
-            }
-        }
-        if (e.wkday != -1 && scan_char(p, ')')) return at_end<term>(p, end);
-    }
-
-    p = skip_blanks(p);
-    if (*p == '+' || *p == '-') {
-        const bool negative = *p++ == '-';
-        std::int16_t offset = 0;
-        if (!scan_number(p, offset)) return quick::no;
-        e.addition = negative ? to16(-static_cast<std::int32_t>(offset)) : offset;
-    }
-    return at_end<term>(p, end);
-}
-
-// Leaves the tokenizer's state as a full scan of the expression would: after
-// the "#" of a comment, or on the terminator with the empty end token.
-void finish_like_tokenizer(const char* buf, quick result, const char* end) {
-    tb_start = buf;
-    if (result == quick::comment) {
-        tb = end + 1;
-        token[0] = '#';
-        token[1] = '\0';
-        return;
-    }
-    tb = end;
-    token[0] = '\0';
-}
-
 }  // namespace
 
 std::int16_t parse_date(const char* buf, std::int32_t* abs_date, std::int16_t* yr) {
     *yr = 0;
-    if (use_fast_paths && buf != nullptr) {
-        expression e;
-        std::int16_t year = 0;
-        const char* end = buf;
-        const quick result = quick_scan<'\0'>(buf, e, year, end);
-        if (result != quick::no) {
-            finish_like_tokenizer(buf, result, end);
-            if (result == quick::empty) return 0;
-            if (result == quick::comment) return 2;
-            *yr = year;
-            *abs_date = evaluate(e);
-            return 1;
-        }
-    }
-
     expression e;
     bool star_found = false;
     bool bc = false;
@@ -575,21 +431,6 @@ std::int16_t parse_date(const char* buf, std::int32_t* abs_date, std::int16_t* y
 
     if (token_type != EOT) error("Extra information = '%s'", token);
 
-    *abs_date = evaluate(e);
-    return 1;
-}
-
-std::int16_t quick_parse_line(const char* line, std::size_t* date_len, std::int32_t* abs_date,
-                              std::int16_t* yr) {
-    expression e;
-    std::int16_t year = 0;
-    const char* end = line;
-    const quick result = quick_scan<':'>(line, e, year, end);
-    if (result == quick::no || result == quick::comment) return quick_not_read;
-    *date_len = static_cast<std::size_t>(end - line);
-    *yr = 0;
-    if (result == quick::empty) return 0;
-    *yr = year;
     *abs_date = evaluate(e);
     return 1;
 }

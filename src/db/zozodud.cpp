@@ -5,8 +5,6 @@
 
 namespace dudav {
 
-bool use_fast_paths = true;
-
 std::int32_t mn = 0;
 std::int16_t techniques = 0;
 std::uint32_t file_size = 0;
@@ -528,19 +526,13 @@ std::size_t get_decompressed_line(char* buf, std::size_t size, std::FILE* fil) {
     char work[decode_buffer_size];
     std::size_t len = 0;
     std::size_t len1 = 0;
-    if (use_fast_paths && buf != nullptr && size > 0) {
+    if (buf != nullptr && size > 0) {
         expansion ex{buf, size};
         len = decode_line_by_tables(fil, work, ex);
         // The rest of the line, from where the expansion on the way stopped.
         if (len != 0) {
             work[len] = '\0';
             len1 = ex.n + decompress_blanks(work + ex.symbols, buf + ex.n, size - ex.n);
-        }
-    } else {
-        len = next_decompressed_line(fil, work);
-        if (len != 0) {
-            work[len] = '\0';
-            len1 = decompress_blanks(work, buf, size);
         }
     }
     if (zozodud_damage != nullptr || len == 0) {
@@ -567,22 +559,73 @@ int get_line(char* buf, std::size_t size, std::FILE* fil) {
         return 0;
     }
     if (mn == magic_number) return get_decompressed_line(buf, size, fil) != 0 ? 1 : 0;
-    return use_fast_paths ? get_plain_line_buffered(buf, size, fil) : get_plain_line(buf, size, fil);
+    return get_plain_line_buffered(buf, size, fil);
 }
 
-bool plain_lines_in_place(std::FILE* fil, const char*& begin, const char*& end) {
+int reference_get_line(char* buf, std::size_t size, std::FILE* fil) {
+    if (buf == nullptr || size < 2 || fil == nullptr) {
+        if (buf != nullptr && size > 0) buf[0] = '\0';
+        return 0;
+    }
+    buf[0] = '\0';
+    if (zozodud_damage != nullptr) return 0;
+    if (mn != magic_number) return get_plain_line(buf, size, fil);
+    char work[decode_buffer_size];
+    const std::size_t len = next_decompressed_line(fil, work);
+    if (len == 0 || zozodud_damage != nullptr) return 0;
+    work[len] = '\0';
+    const std::size_t len1 = decompress_blanks(work, buf, size);
+    if (zozodud_damage != nullptr) {
+        buf[0] = '\0';
+        return 0;
+    }
+    if (len1 < len) {
+        damage("zero byte inside a line");
+        buf[0] = '\0';
+        return 0;
+    }
+    return 1;
+}
+
+std::FILE* open_line_source(const char* fname) {
+    zozodud_reset();
+    std::FILE* f = std::fopen(fname, "rb");
+    if (f == nullptr || zozodud_open(f)) return f;
+    // A plain file is read again from its start, in text mode.
+    std::fclose(f);
+    return std::fopen(fname, "r");
+}
+
+namespace {
+
+// The piece of a line that does not lie whole in the read buffer.
+char piece[line_size];
+
+}  // namespace
+
+bool next_line(std::FILE* fil, line_view& line) {
     if (fil == nullptr || zozodud_damage != nullptr) return false;
-    plain_use(fil);
-    if (plain_pos == plain_len && !plain_refill(fil)) return false;
-    if (plain_next_cr < plain_pos) plain_next_cr = plain_find('\r', plain_pos);
-    if (plain_next_nul < plain_pos) plain_next_nul = plain_find('\0', plain_pos);
-    begin = plain_buffer + plain_pos;
-    end = plain_buffer + std::min(plain_next_cr, plain_next_nul);
-    return begin < end;
-}
-
-void plain_lines_taken(const char* upto) {
-    plain_pos = static_cast<std::size_t>(upto - plain_buffer);
+    if (mn != magic_number) {
+        // A whole plain line of fewer characters than a piece holds, before
+        // any CR or zero byte of the block, is the line get_line would copy:
+        // it is handed out where it lies.
+        plain_use(fil);
+        if (plain_pos == plain_len) plain_refill(fil);
+        if (plain_next_cr < plain_pos) plain_next_cr = plain_find('\r', plain_pos);
+        if (plain_next_nul < plain_pos) plain_next_nul = plain_find('\0', plain_pos);
+        const std::size_t end = std::min({plain_next_cr, plain_next_nul, plain_pos + line_size - 1});
+        const char* p = plain_buffer + plain_pos;
+        if (const void* nl = std::memchr(p, '\n', end - plain_pos); nl != nullptr) {
+            line.len = static_cast<std::size_t>(static_cast<const char*>(nl) - p) + 1;
+            line.text = p;
+            plain_pos += line.len;
+            return true;
+        }
+    }
+    if (!get_line(piece, sizeof piece, fil)) return false;
+    // A zero byte ends the line as far as its parts go.
+    line = {piece, std::strlen(piece)};
+    return true;
 }
 
 }  // namespace dudav

@@ -20,15 +20,11 @@
 #include "db/dbread.h"
 #include "db/parser.h"
 #include "db/zozodud.h"
-#include "dudav/error.h"
 #include "getopt/getopt.h"
+#include "runstate/error.h"
 
 namespace dudav {
 
-std::int32_t today = 0;
-std::tm* local = nullptr;
-std::int16_t mo_day = 1;
-std::int16_t testing = 0;
 std::int32_t start_dst = 0;
 std::int32_t end_dst = 0;
 
@@ -250,7 +246,7 @@ void events_section(date dtoday) {
         std::printf("\nEvents today ...\n\n");
         if (db_read(other.c_str()) != 0) tempb = 2;
     }
-    const std::string monthly = find_database(monthly_name("events.", local->tm_mon).c_str());
+    const std::string monthly = find_database(monthly_name("events.", dtoday.month - 1).c_str());
     if (monthly.empty()) return;
     if (tempb == 0) std::printf("\nEvents today ...\n\n");
     print_season_and_moon_lines(stdout, dtoday);
@@ -266,7 +262,7 @@ struct section_switches {
 
 void print_sections(const section_switches& sw, date dtoday) {
     if (sw.birthday)
-        single_file_section(monthly_name("birthday.", local->tm_mon).c_str(),
+        single_file_section(monthly_name("birthday.", dtoday.month - 1).c_str(),
                             "\nBorn today ...\n\n");
     if (sw.events) events_section(dtoday);
     if (sw.religion) single_file_section("religion", "\nReligious events today ...\n\n");
@@ -361,8 +357,12 @@ int dudav_main(int argc, char** argv) {
 
     print_banner();
     testing = 0;
+    // The clock's reading is copied: the date option writes the chosen day
+    // into it, and the C library's buffer belongs to the next localtime call.
+    static std::tm clock_now;
     const std::time_t now = std::time(nullptr);
-    local = std::localtime(&now);
+    clock_now = *std::localtime(&now);
+    local = &clock_now;
     if (std::getenv("TZ") == nullptr) putenv(default_tz);
     tzset();
 
@@ -371,8 +371,10 @@ int dudav_main(int argc, char** argv) {
     bool date_specified = false;
     const char* date_spec = nullptr;
     bool option_error = false;
-    opterr = 1;
-    for (int c; (c = getopt(argc, argv, option_letters)) != -1;) {
+    using dos_options::optarg;
+    using dos_options::optind;
+    dos_options::opterr = 1;
+    for (int c; (c = dos_options::getopt(argc, argv, option_letters)) != -1;) {
         switch (c) {
             case 'b': case 'B': sw.birthday = true; opt_all = false; break;
             case 'e': case 'E': sw.events = true; opt_all = false; break;
@@ -446,17 +448,13 @@ int dudav_main(int argc, char** argv) {
 }
 
 void dudav_reset() {
-    today = 0;
-    local = nullptr;
-    mo_day = 1;
-    testing = 0;
+    runstate_reset();
     start_dst = 0;
     end_dst = 0;
-    getopt_reset();
+    dos_options::getopt_reset();
     error_reset();
     parser_reset();
     zozodud_reset();
-    line_no = 0;
 }
 
 }  // namespace dudav

@@ -14,7 +14,7 @@
 #include "calendar/gregoria.h"
 #include "db/zozodud.h"
 #include "dudav/dudav.h"
-#include "dudav/error.h"
+#include "runstate/error.h"
 #include "support/temp_dir.h"
 
 namespace {

@@ -82,14 +82,17 @@ struct Reading {
 
 // Reads a file the way the database reader does: open in binary, fall back to
 // plain lines when the magic is missing, read to the end, look at the damage.
-Reading read_all(const std::string& bytes, std::size_t size = 128) {
+using line_reader = int (*)(char*, std::size_t, std::FILE*);
+
+Reading read_all(const std::string& bytes, std::size_t size = 128,
+                 line_reader read_line = dudav::get_line) {
     Reading r;
     File f = file_with(bytes);
     dudav::zozodud_reset();
     r.compressed = dudav::zozodud_open(f.get());
     if (!r.compressed) std::rewind(f.get());
     std::vector<char> buf(size);
-    for (int guard = 0; guard < 100000 && dudav::get_line(buf.data(), size, f.get()); ++guard)
+    for (int guard = 0; guard < 100000 && read_line(buf.data(), size, f.get()); ++guard)
         r.lines.emplace_back(buf.data());
     if (zozodud_damage) r.damage = zozodud_damage;
     return r;
@@ -166,11 +169,7 @@ TEST(Zozodud, SoundCompressedFiles) {
 }
 
 TEST(Zozodud, LinesHeldOverInOneByteComeWithoutReading) {
-    // Byte by byte, as the plain decoder reads; the fast one reads in blocks.
-    struct plain_paths {
-        plain_paths() { dudav::use_fast_paths = false; }
-        ~plain_paths() { dudav::use_fast_paths = true; }
-    } guard;
+    // Byte by byte, as the reference decoder reads; get_line reads in blocks.
     // Two-bit lines "a\n": one byte holds four of them.
     const Codes codes = {{'a', "1"}, {'\n', "0"}};
     File f = file_with(compressed(symbols_of("a\na\na\na\na\n"), codes));
@@ -179,11 +178,11 @@ TEST(Zozodud, LinesHeldOverInOneByteComeWithoutReading) {
     char buf[128];
     const long first = static_cast<long>(dudav::header_size) + 1;
     for (long expected_pos : {first, first, first, first, first + 1}) {
-        ASSERT_EQ(dudav::get_line(buf, sizeof buf, f.get()), 1);
+        ASSERT_EQ(dudav::reference_get_line(buf, sizeof buf, f.get()), 1);
         EXPECT_STREQ(buf, "a\n");
         EXPECT_EQ(std::ftell(f.get()), expected_pos);
     }
-    EXPECT_EQ(dudav::get_line(buf, sizeof buf, f.get()), 0);
+    EXPECT_EQ(dudav::reference_get_line(buf, sizeof buf, f.get()), 0);
     EXPECT_EQ(zozodud_damage, nullptr);
 }
 
@@ -430,14 +429,8 @@ TEST(Zozodud, ResetClearsTheStateOfTheLastFile) {
 // input: sound files, codes with empty slots, CRs, zero bytes, lines over
 // every limit, streams cut short or running past the stated size.
 
-struct PathsGuard {
-    ~PathsGuard() { dudav::use_fast_paths = true; }
-};
-
 Reading read_all_with(bool fast, const std::string& bytes, std::size_t size) {
-    PathsGuard guard;
-    dudav::use_fast_paths = fast;
-    return read_all(bytes, size);
+    return read_all(bytes, size, fast ? dudav::get_line : dudav::reference_get_line);
 }
 
 // A random prefix code for the given symbols: leaves split at random up to
