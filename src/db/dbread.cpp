@@ -72,9 +72,9 @@ void take_result(std::int16_t type, std::int32_t when, std::int16_t yr, const ch
 
 // Hands one line (len characters, no zero byte among them, the line end
 // included when it has one) to the evaluator and prints what the reported
-// day asks for.
-void handle_line(const char* line, std::size_t len, reader_state& st) {
-    const char* colon = static_cast<const char*>(std::memchr(line, ':', len));
+// day asks for. The colon is overwritten: it ends the date part where it lies.
+void handle_line(char* line, std::size_t len, reader_state& st) {
+    char* colon = static_cast<char*>(std::memchr(line, ':', len));
     const std::size_t date_len = colon != nullptr ? static_cast<std::size_t>(colon - line) : len;
     const char* text = colon != nullptr ? colon + 1 : "";
     const std::size_t text_len = colon != nullptr ? len - date_len - 1 : 0;
@@ -87,9 +87,17 @@ void handle_line(const char* line, std::size_t len, reader_state& st) {
         st.printed_last_line = false;
         return;
     }
-    char date[part_max + 1];
-    std::memcpy(date, line, date_len);
-    date[date_len] = '\0';
+    // Without a colon the whole line is the date part, and what follows it
+    // in the line source's buffer is no part of it.
+    char whole_line[part_max + 1];
+    const char* date = line;
+    if (colon != nullptr) {
+        *colon = '\0';
+    } else {
+        std::memcpy(whole_line, line, date_len);
+        whole_line[date_len] = '\0';
+        date = whole_line;
+    }
 
     std::int32_t when = 0;
     std::int16_t yr = 0;

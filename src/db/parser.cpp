@@ -1,4 +1,5 @@
-// Date expressions of the database lines: the tokenizer and the evaluator.
+// Date expressions, second step: the evaluator of the module parser, which
+// reads the tokens of an expression and computes the day it names.
 //
 // An expression names a day of the year (a Gregorian, Julian, Hebrew or
 // Islamic month and day, a weekday on or before such a date, a day relative
@@ -15,97 +16,19 @@
 #include "calendar/holidays.h"
 #include "calendar/islamic.h"
 #include "calendar/julian.h"
+#include "parser_internal.h"
 #include "runstate/error.h"
 #include "runstate/runstate.h"
 
 namespace dudav {
 
-const char* tb = nullptr;
-const char* tb_start = nullptr;
-char token[token_size] = "";
-
 namespace {
-
-// Value of the last NUMBER token.  It is taken from the whole digit run, not
-// from the (possibly truncated) text in `token`: the digits are accumulated
-// modulo 2^16 and the result read as a signed 16-bit number, which is what a
-// 16-bit decimal conversion of the run yields ("65535" is -1, "65536" is 0).
-std::int16_t token_value = 0;
 
 // Months, days, years and offsets are 16-bit and days 32-bit quantities that
 // wrap around; they are computed wider and narrowed here (a modular
 // conversion, never a signed overflow).
 constexpr std::int16_t to16(std::int64_t v) { return static_cast<std::int16_t>(v); }
 constexpr std::int32_t to32(std::int64_t v) { return static_cast<std::int32_t>(v); }
-
-bool is_digit(char c) { return c >= '0' && c <= '9'; }
-
-// Only 7-bit ASCII letters count; the C library's toupper would make the
-// answer depend on the locale and on the signedness of char.
-char upper_letter(char c) {
-    if (c >= 'a' && c <= 'z') return static_cast<char>(c - 'a' + 'A');
-    if (c >= 'A' && c <= 'Z') return c;
-    return 0;
-}
-
-}  // namespace
-
-void gettok(const char* buffer, tok_type* type) {
-    if (buffer != nullptr) {
-        tb = buffer;
-        tb_start = buffer;
-    }
-    DUDAV_CHECK(tb != NULL, "parser");
-
-    while (*tb == ' ') ++tb;
-
-    token[0] = '\0';
-    tok_type kind = UNKNOWN;
-    std::size_t length = 0;
-    const char c = *tb;
-
-    if (is_digit(c)) {
-        kind = NUMBER;
-        // A database line limits an expression to 80 characters, but one typed
-        // on the command line has no bound.  A longer digit run is consumed
-        // whole (it is one number) while only its first 80 digits are kept as
-        // the token's text; the value still comes from every digit.
-        std::uint16_t value = 0;
-        while (is_digit(tb[length])) {
-            value = static_cast<std::uint16_t>(value * 10u + static_cast<unsigned>(tb[length] - '0'));
-            if (length < token_size - 1) token[length] = tb[length];
-            ++length;
-        }
-        token[length < token_size - 1 ? length : token_size - 1] = '\0';
-        token_value = static_cast<std::int16_t>(value);
-    } else if (const char letter = upper_letter(c); letter != 0) {
-        kind = LETTER;
-        token[0] = letter;
-        token[1] = '\0';
-        length = 1;
-    } else if (c == '/' || c == '(' || c == ')') {
-        kind = c == '/' ? SLASH : c == '(' ? LPAREN : RPAREN;
-        token[0] = c;
-        token[1] = '\0';
-        length = 1;
-    } else if (c == '\0') {
-        kind = EOT;  // stays on the terminator, so every later call sees it too
-    } else if (c == '#' || c == '+' || c == '-' || c == '*') {
-        kind = c == '#' ? POUND : c == '+' ? PLUS : c == '-' ? MINUS : STAR;
-        token[0] = c;
-        token[1] = '\0';
-        length = 1;
-    } else {
-        // Not consumed: the caller decides what follows, and a further call
-        // meets (and reports) the same character again.
-        error("Unknown character = '%c'; parsing '%s'", c, tb_start);
-    }
-
-    tb += length;
-    *type = kind;
-}
-
-namespace {
 
 // The year, in the given calendar, that contains absolute day d.
 std::int16_t year_in_calendar(cal_type calendar, std::int32_t d) {
@@ -355,17 +278,17 @@ std::int16_t parse_date(const char* buf, std::int32_t* abs_date, std::int16_t* y
     // One letter prefix at most (H followed by F counts as one).
     if (token_type == LETTER) {
         if (!take_prefix(token[0], e)) error("Unknown letter modifier = '%c'", token[0]);
-        gettok(nullptr, &token_type);
+        token_type = next_token();
 
         if (e.wkday != -1) {
             if (token_type == LPAREN)
-                gettok(nullptr, &token_type);
+                token_type = next_token();
             else
                 error("( expected, scanning '%s'", token);
         } else if (e.calendar == HEBREW && token_type == LETTER) {
             if (token[0] == 'F') {
                 e.fast_day = true;
-                gettok(nullptr, &token_type);
+                token_type = next_token();
             } else {
                 error("F or date expected, scanning '%s'", token);
             }
@@ -385,33 +308,33 @@ std::int16_t parse_date(const char* buf, std::int32_t* abs_date, std::int16_t* y
             const std::tm& day = reported_day();
             e.month = to16(static_cast<std::int64_t>(day.tm_mon) + 1);
             e.day = to16(day.tm_mday);
-            gettok(nullptr, &token_type);
+            token_type = next_token();
         } else {
             e.day = mo_day;
             e.month = token_value;
-            gettok(nullptr, &token_type);
+            token_type = next_token();
             if (token_type == SLASH) {
-                gettok(nullptr, &token_type);
+                token_type = next_token();
                 if (token_type != NUMBER) error("Day number expected, encountered '%s'", token);
                 e.day = token_type == NUMBER ? token_value : std::int16_t{0};
-                gettok(nullptr, &token_type);
+                token_type = next_token();
                 if (token_type == SLASH) {
-                    gettok(nullptr, &token_type);
+                    token_type = next_token();
                     if (token_type == MINUS) {
                         bc = true;
-                        gettok(nullptr, &token_type);
+                        token_type = next_token();
                     }
                     if (token_type != NUMBER) error("Year number expected, encountered '%s'", token);
                     const std::int16_t year = token_type == NUMBER ? token_value : std::int16_t{0};
                     *yr = bc ? to16(-static_cast<std::int32_t>(year)) : year;
-                    gettok(nullptr, &token_type);
+                    token_type = next_token();
                 }
             }
         }
 
         if (token_type == RPAREN) {
             if (e.wkday == -1) error("Invalid occurance of )");
-            gettok(nullptr, &token_type);
+            token_type = next_token();
             if (token_type != EOT) error("Extra information = '%s'", token);
         }
 
@@ -420,10 +343,10 @@ std::int16_t parse_date(const char* buf, std::int32_t* abs_date, std::int16_t* y
 
     if (token_type == PLUS || token_type == MINUS) {
         const bool negative = token_type == MINUS;
-        gettok(nullptr, &token_type);
+        token_type = next_token();
         if (token_type == NUMBER) {
             e.addition = negative ? to16(-static_cast<std::int32_t>(token_value)) : token_value;
-            gettok(nullptr, &token_type);
+            token_type = next_token();
         } else {
             error("Number expected, encountered '%s'", token);
         }

@@ -614,7 +614,7 @@ bool next_line(std::FILE* fil, line_view& line) {
         if (plain_next_cr < plain_pos) plain_next_cr = plain_find('\r', plain_pos);
         if (plain_next_nul < plain_pos) plain_next_nul = plain_find('\0', plain_pos);
         const std::size_t end = std::min({plain_next_cr, plain_next_nul, plain_pos + line_size - 1});
-        const char* p = plain_buffer + plain_pos;
+        char* p = plain_buffer + plain_pos;
         if (const void* nl = std::memchr(p, '\n', end - plain_pos); nl != nullptr) {
             line.len = static_cast<std::size_t>(static_cast<const char*>(nl) - p) + 1;
             line.text = p;

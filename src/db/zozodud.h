@@ -58,8 +58,10 @@ int reference_get_line(char* buf, std::size_t size, std::FILE* fil);
 // plain line comes in pieces of that many characters.
 inline constexpr std::size_t line_size = 128;
 
+// The line is the reader's to change (it may end a part of it with a zero
+// byte) until the next call.
 struct line_view {
-    const char* text = nullptr;
+    char* text = nullptr;
     std::size_t len = 0;
 };
 
