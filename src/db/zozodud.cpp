@@ -227,22 +227,22 @@ void zozodud_reset() {
 
 bool zozodud_open(std::FILE* f) {
     if (f == nullptr) return false;
-    unsigned char magic[4];
-    std::size_t got = std::fread(magic, 1, sizeof magic, f);
+    unsigned char header[header_size];
+    const std::size_t got = std::fread(header, 1, techniques_at, f);
     // A short file cannot carry the magic: its top byte (0x58) would be missing.
-    mn = static_cast<std::int32_t>(little_endian(magic, got));
-    if (got < sizeof magic || mn != magic_number) return false;
+    mn = static_cast<std::int32_t>(little_endian(header, got));
+    if (got < techniques_at || mn != magic_number) return false;
 
-    unsigned char header[header_size - 4];
-    if (std::fread(header, 1, sizeof header, f) != sizeof header) {
+    if (std::fread(header + techniques_at, 1, header_size - techniques_at, f) !=
+        header_size - techniques_at) {
         damage("header cut short");
         return true;
     }
-    techniques = static_cast<std::int16_t>(little_endian(header, 2));
-    file_size = little_endian(header + 2, 4);
-    for (std::size_t v = 0; v < 256; ++v)
-        code[v] = static_cast<std::uint16_t>(little_endian(header + 6 + 2 * v, 2));
-    std::memcpy(code_length, header + 6 + 512, 256);
+    const compressed_header h = header_fields(header);
+    techniques = static_cast<std::int16_t>(h.techniques);
+    file_size = h.file_size;
+    std::copy(h.code.begin(), h.code.end(), code);
+    std::copy(h.code_length.begin(), h.code_length.end(), code_length);
     build_decomp_tree();
     return true;
 }

@@ -3,10 +3,10 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "db/compressed_header.h"
+
 namespace dudav {
 
-inline constexpr std::int32_t magic_number = 0x58190906;
-inline constexpr std::size_t header_size = 778;
 // Size of the work buffer that receives one decoded (still blank-coded) line.
 inline constexpr std::size_t decode_buffer_size = 256;
 

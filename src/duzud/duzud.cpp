@@ -10,9 +10,10 @@
 #include <system_error>
 #include <vector>
 
+#include "db/compressed_header.h"
+
 namespace {
 
-constexpr std::uint32_t magic_number = 0x58190906;
 constexpr unsigned max_code_length = 16;
 // The readers deliver a line of at most 127 characters, line end included;
 // a longer one would come back in pieces.
@@ -165,17 +166,13 @@ Code canonical(const std::array<std::uint8_t, 256>& lengths) {
     return c;
 }
 
-void put_le(std::string& out, std::uint32_t v, int bytes) {
-    for (int i = 0; i < bytes; ++i) out.push_back(static_cast<char>((v >> (8 * i)) & 0xFF));
-}
-
 std::string compress(const std::vector<unsigned char>& symbols, const Code& c) {
-    std::string out;
-    put_le(out, magic_number, 4);
-    put_le(out, 0, 2);  // techniques: no variant of the coding is used
-    put_le(out, static_cast<std::uint32_t>(symbols.size()), 4);
-    for (int v = 0; v < 256; ++v) put_le(out, c.bits[v], 2);
-    for (int v = 0; v < 256; ++v) out.push_back(static_cast<char>(c.length[v]));
+    dudav::compressed_header h;
+    h.techniques = 0;  // no variant of the coding is used
+    h.file_size = static_cast<std::uint32_t>(symbols.size());
+    h.code = c.bits;
+    h.code_length = c.length;
+    std::string out = dudav::header_bytes(h);
 
     unsigned acc = 0;
     int filled = 0;

@@ -19,18 +19,16 @@ using dudav::zozodud_damage;
 using Codes = std::map<int, std::string>;
 
 std::string header(std::uint32_t file_size, const Codes& codes) {
-    std::string h = "\x06\x09\x19\x58";
-    h += std::string("\x34\x12", 2);  // techniques, not interpreted
-    for (int i = 0; i < 4; ++i) h.push_back(static_cast<char>((file_size >> (8 * i)) & 0xFF));
-    std::string table(512, '\0'), lengths(256, '\0');
+    dudav::compressed_header h;
+    h.techniques = 0x1234;  // not interpreted
+    h.file_size = file_size;
     for (const auto& [sym, bits] : codes) {
         unsigned value = 0;
         for (char b : bits) value = value * 2 + (b == '1');
-        table[2 * sym] = static_cast<char>(value & 0xFF);
-        table[2 * sym + 1] = static_cast<char>(value >> 8);
-        lengths[sym] = static_cast<char>(bits.size());
+        h.code[static_cast<std::size_t>(sym)] = static_cast<std::uint16_t>(value);
+        h.code_length[static_cast<std::size_t>(sym)] = static_cast<std::uint8_t>(bits.size());
     }
-    return h + table + lengths;
+    return dudav::header_bytes(h);
 }
 
 std::string bits_of(const std::vector<int>& symbols, const Codes& codes) {
