@@ -46,6 +46,7 @@ constexpr const char* option_letters = "bBd:D:eEm:M:pPrRtT";
 constexpr std::int16_t mo_day_of_reported_day = 99;
 // The last day the calendar conversions handle exactly: December 31, 32766.
 constexpr std::int32_t last_exact_day = 11967535;
+static_assert(last_exact_day == absolute_from_gregorian({12, 31, max_year - 1}));
 // The number of diagnostics is the exit status and never exceeds nine, so a
 // failure to write the report gets a status of its own.
 constexpr int status_output_failed = 10;
