@@ -4,7 +4,9 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cerrno>
 #include <cstring>
+#include <fstream>
 #include <map>
 #include <memory>
 #include <random>
@@ -523,4 +525,90 @@ TEST(ZozodudFastPaths, PlainFilesReadTheSameEitherWay) {
             ASSERT_EQ(fast.lines, plain.lines) << "round " << round << ", buffer " << size;
         }
     }
+}
+
+// ---------------------------------------------------------- the line source
+//
+// next_line hands out plain lines where they lie in the read buffer when it
+// can, and copies pieces otherwise; either way the reader must see what the
+// reference line source reads, cut at a zero byte, for plain and compressed
+// files alike.
+
+struct Lines {
+    std::vector<std::string> lines;
+    std::string damage;
+    bool operator==(const Lines&) const = default;
+};
+
+Lines through_next_line(const std::string& path) {
+    Lines r;
+    std::FILE* f = dudav::open_line_source(path.c_str());
+    EXPECT_NE(f, nullptr) << path;
+    if (f == nullptr) return r;
+    for (dudav::line_view line; dudav::next_line(f, line);) r.lines.emplace_back(line.text, line.len);
+    if (zozodud_damage) r.damage = zozodud_damage;
+    std::fclose(f);
+    return r;
+}
+
+Lines through_reference(const std::string& bytes) {
+    Lines r;
+    File f = file_with(bytes);
+    dudav::zozodud_reset();
+    if (!dudav::zozodud_open(f.get())) std::rewind(f.get());
+    char buf[dudav::line_size];
+    while (dudav::reference_get_line(buf, sizeof buf, f.get())) r.lines.emplace_back(buf);
+    if (zozodud_damage) r.damage = zozodud_damage;
+    return r;
+}
+
+TEST(LineSource, NextLineReadsWhatTheReferenceReads) {
+    std::mt19937 rng(2026);
+    const std::string path = ::testing::TempDir() + "/zozodud_line_source_test";
+    const Codes codes = {{'a', "00"}, {'b', "010"}, {'\n', "011"}, {':', "100"}, {'*', "101"},
+                         {'a' | 0x80, "110"}, {'\r', "1110"}, {0, "1111"}};
+    int pieces = 0;
+    for (int round = 0; round < 24; ++round) {
+        const bool packed = round % 3 == 2;
+        // Plain files: lines just under, at and over the piece length first.
+        // (A compressed line that long is damage.)
+        std::string text;
+        for (int len = 125; len <= 129 && !packed; ++len)
+            text += std::string(static_cast<std::size_t>(len), 'a') + "\n";
+        const char pool[] = "ab*:\r\n\n\0\xe1";
+        const std::size_t total = packed ? 3000 + rng() % 3000 : 70000 + rng() % 140000;
+        while (text.size() < total) {
+            const int len = rng() % 7 == 0 && !packed ? static_cast<int>(rng() % 300)
+                                                      : static_cast<int>(rng() % 60);
+            for (int i = 0; i < len; ++i) text.push_back(pool[rng() % (sizeof pool - 1)]);
+            text.push_back('\n');
+            if (len >= 127) ++pieces;
+        }
+        if (!packed && round % 3 == 0) text.replace(65535, 2, "\r\n");
+        if (round % 4 == 1) text.pop_back();  // no line end at the end
+        std::string bytes = text;
+        if (packed) {
+            std::vector<int> symbols;
+            // A zero byte damages a compressed file at once; keep the lines coming.
+            for (char c : text)
+                if (c != '\0') symbols.push_back(static_cast<unsigned char>(c));
+            bytes = compressed(symbols, codes);
+        }
+        {
+            std::ofstream out(path, std::ios::binary);
+            out << bytes;
+        }
+        const Lines expected = through_reference(bytes);
+        ASSERT_GT(expected.lines.size(), 20u) << "round " << round;
+        ASSERT_EQ(through_next_line(path), expected) << "round " << round;
+    }
+    std::remove(path.c_str());
+    // Lines longer than a piece were among them.
+    EXPECT_GT(pieces, 0);
+}
+
+TEST(LineSource, MissingFileGivesNoSource) {
+    errno = 0;
+    EXPECT_EQ(dudav::open_line_source((::testing::TempDir() + "/no such database").c_str()), nullptr);
+    EXPECT_EQ(errno, ENOENT);
 }
