@@ -28,7 +28,7 @@
 #include "db/parser.h"
 #include "db/zozodud.h"
 #include "dudav/dudav.h"
-#include "dudav/error.h"
+#include "runstate/error.h"
 #include "synth.h"
 
 namespace {

@@ -12,4 +12,9 @@ struct dstruct {
 };
 using date = dstruct;
 
+// The largest year a date record can hold; conversions of days beyond the
+// last day of that year give that last day.
+inline constexpr std::int16_t max_year = INT16_MAX;
+static_assert(max_year == 32767);
+
 }  // namespace dudav

@@ -5,52 +5,14 @@
 #include "calendar/twelve_months.h"
 
 namespace dudav {
-namespace {
 
 using namespace twelve_months;
-
-// The largest year a date record can hold.
-constexpr std::int16_t max_year = 32767;
-
-constexpr bool leap_year(std::int32_t year) {
-    return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
-}
-
-// Leap years in 1..y, taken with floor division so that the difference of two
-// values counts the leap years between them on either side of year 0.
-constexpr std::int32_t leap_years_through(std::int32_t y) {
-    return floor_div(y, 4) - floor_div(y, 100) + floor_div(y, 400);
-}
-
-// Days from January 1 of year `from` to January 1 of year `to` (from <= to).
-constexpr std::int32_t days_between_years(std::int32_t from, std::int32_t to) {
-    return 365 * (to - from) + leap_years_through(to - 1) - leap_years_through(from - 1);
-}
-
-// Days of the year before the first of the month, by this calendar's leap rule.
-constexpr std::int32_t days_before(month_in_year m) {
-    return twelve_months::days_before(m, leap_year(m.year));
-}
-
-}  // namespace
+using namespace gregorian_rules;
 
 std::int16_t last_day_of_gregorian_month(std::int16_t month, std::int16_t year) {
     const month_in_year m = resolve_month(month, year);
     if (m.month == 2 && leap_year(m.year)) return 29;
-    return gregorian_month_lengths[m.month - 1];
-}
-
-// Days of the earlier months, then of the earlier years: 365 each plus the
-// leap days of the four-year rule less the skipped century years. The years
-// are counted in 16 bits with truncating quotients, like the date record
-// itself; that is exact for every year from 1 on. A day past its month's end
-// simply counts on.
-std::int32_t absolute_from_gregorian(date dt) {
-    const month_in_year m = resolve_month(dt.month, dt.year);
-    const auto y1 = static_cast<std::int16_t>(dt.year - 1);
-    const std::int32_t later_years = m.year == dt.year ? 0 : days_between_years(dt.year, m.year);
-    return dt.day + days_before(m) + later_years + std::int32_t{365} * y1 + y1 / 4 - y1 / 100 +
-           y1 / 400;
+    return month_lengths[m.month - 1];
 }
 
 // The year comes from an estimate that never passes the year holding d and a

@@ -9,9 +9,6 @@ namespace {
 // -1373427, so day c of the count is absolute day c + 1 - 1373429.
 constexpr std::int32_t hebrew_epoch_offset = 1373429;
 
-// The largest year a date record can hold.
-constexpr std::int16_t max_year = 32767;
-
 // Months numbered from Nisan; a 1 marks the months that always have 29 days
 // (Iyyar, Tammuz, Elul, Teveth, Adar II).
 constexpr std::int16_t list[13] = {0, 1, 0, 1, 0, 1, 0, 0, 0, 1, 0, 0, 1};

@@ -8,9 +8,6 @@ namespace {
 // The day before 1 Muharram of year 1 (Julian July 16, 622).
 constexpr std::int32_t islamic_epoch = 227014;
 
-// The largest year a date record can hold.
-constexpr std::int16_t max_year = 32767;
-
 // Eleven leap years in every 30-year cycle, spread as evenly as the rule
 // (14 + 11 y) mod 30 < 11 spaces them. The test runs in 32 bits: in 16 bits
 // 11 y + 14 leaves the range after year 2977, and only in 32 bits does it

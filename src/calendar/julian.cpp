@@ -9,9 +9,6 @@ namespace {
 
 using namespace twelve_months;
 
-// The largest year a date record can hold.
-constexpr std::int16_t max_year = 32767;
-
 // January 1 of Julian year 1 is absolute day -1: by then the Julian count
 // runs two days behind the backward-extended Gregorian one.
 constexpr std::int32_t julian_epoch_shift = 2;
@@ -34,7 +31,7 @@ constexpr std::int32_t days_before(month_in_year m) {
 std::int16_t last_day_of_julian_month(std::int16_t mo, std::int16_t yr) {
     const month_in_year m = resolve_month(mo, yr);
     if (m.month == 2 && leap_year(m.year)) return 29;
-    return julian_month_lengths[m.month - 1];
+    return month_lengths[m.month - 1];
 }
 
 // Days of the earlier months, then 365 for each earlier year plus one for

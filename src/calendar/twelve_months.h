@@ -1,13 +1,24 @@
 #pragma once
 // Pieces shared by the two calendars of twelve Roman months, Gregorian and
 // Julian: they differ only in their leap-year rule and epoch.
+#include <array>
 #include <cstdint>
 
 namespace dudav::twelve_months {
 
-// Days before the first of each month in a common year, January first.
-inline constexpr std::int16_t days_before_month[12] = {0,   31,  59,  90,  120, 151,
-                                                       181, 212, 243, 273, 304, 334};
+// Days of each month in a common year, January first: the one table of both
+// calendars.
+inline constexpr std::int16_t month_lengths[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+
+// Days before the first of each month in a common year, from the lengths.
+inline constexpr std::array<std::int16_t, 12> days_before_month = [] {
+    std::array<std::int16_t, 12> before{};
+    for (int m = 1; m < 12; ++m)
+        before[m] = static_cast<std::int16_t>(before[m - 1] + month_lengths[m - 1]);
+    return before;
+}();
+static_assert(days_before_month[2] == 59 && days_before_month[11] == 334);
+static_assert(days_before_month[11] + month_lengths[11] == 365);
 
 // Division rounding toward minus infinity, so leap-day counts stay right on
 // either side of year 0.

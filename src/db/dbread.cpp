@@ -10,20 +10,17 @@
 
 #include "db/parser.h"
 #include "db/zozodud.h"
-#include "dudav/dudav.h"
-#include "dudav/error.h"
+#include "runstate/error.h"
+#include "runstate/runstate.h"
 
 namespace dudav {
 
-std::int32_t line_no = 0;
-
 namespace {
 
-// A line holds at most 127 characters with its line end; the date part and
-// the text part at most 80 each. Files that break these limits are reported
-// line by line rather than truncated silently: a cut text would lose its
-// line end and run into the next line of the report.
-constexpr std::size_t line_size = 128;
+// The date part and the text part of a line hold at most 80 characters
+// each. Lines that break these limits are reported one by one rather than
+// truncated silently: a cut text would lose its line end and run into the
+// next line of the report.
 constexpr std::size_t part_max = 80;
 
 struct reader_state {
@@ -75,9 +72,9 @@ void take_result(std::int16_t type, std::int32_t when, std::int16_t yr, const ch
 
 // Hands one line (len characters, no zero byte among them, the line end
 // included when it has one) to the evaluator and prints what the reported
-// day asks for.
-void handle_line(const char* line, std::size_t len, reader_state& st) {
-    const char* colon = static_cast<const char*>(std::memchr(line, ':', len));
+// day asks for. The colon is overwritten: it ends the date part where it lies.
+void handle_line(char* line, std::size_t len, reader_state& st) {
+    char* colon = static_cast<char*>(std::memchr(line, ':', len));
     const std::size_t date_len = colon != nullptr ? static_cast<std::size_t>(colon - line) : len;
     const char* text = colon != nullptr ? colon + 1 : "";
     const std::size_t text_len = colon != nullptr ? len - date_len - 1 : 0;
@@ -90,9 +87,17 @@ void handle_line(const char* line, std::size_t len, reader_state& st) {
         st.printed_last_line = false;
         return;
     }
-    char date[part_max + 1];
-    std::memcpy(date, line, date_len);
-    date[date_len] = '\0';
+    // Without a colon the whole line is the date part, and what follows it
+    // in the line source's buffer is no part of it.
+    char whole_line[part_max + 1];
+    const char* date = line;
+    if (colon != nullptr) {
+        *colon = '\0';
+    } else {
+        std::memcpy(whole_line, line, date_len);
+        whole_line[date_len] = '\0';
+        date = whole_line;
+    }
 
     std::int32_t when = 0;
     std::int16_t yr = 0;
@@ -100,26 +105,9 @@ void handle_line(const char* line, std::size_t len, reader_state& st) {
     take_result(type, when, yr, text, text_len, st);
 }
 
-// A line as it lies in the read buffer, or as get_line returned it: the
-// evaluator's shortcut reads most date parts where they are, and the others
-// take the whole way. The shortcut stops at a line end or a zero byte, so the
-// line must hold one of them at or before its end.
-void handle_line_in_place(const char* line, std::size_t len, reader_state& st) {
-    std::size_t date_len = 0;
-    std::int32_t when = 0;
-    std::int16_t yr = 0;
-    const std::int16_t type = quick_parse_line(line, &date_len, &when, &yr);
-    if (type == quick_not_read || date_len > part_max || len - date_len - 1 > part_max) {
-        handle_line(line, len, st);
-        return;
-    }
-    take_result(type, when, yr, line + date_len + 1, len - date_len - 1, st);
-}
-
 }  // namespace
 
 std::int32_t db_read(const char* fname) {
-    zozodud_reset();
     line_no = 0;
     reader_state st;
     const auto result = [&] {
@@ -137,48 +125,14 @@ std::int32_t db_read(const char* fname) {
 
     // The driver found the file readable a moment ago, but it may have gone
     // since: that is the user's world changing, not a fault of the program.
-    file_ptr infile(std::fopen(fname, "rb"));
+    file_ptr infile(open_line_source(fname));
     if (infile == nullptr) {
         error("Cannot open database file %s: %s", fname, std::strerror(errno));
         return result();
     }
-    if (!zozodud_open(infile.get())) {
-        infile.reset();  // closed first, so errno below is the open's own
-        infile.reset(std::fopen(fname, "r"));
-        if (infile == nullptr) {
-            error("Cannot open database file %s: %s", fname, std::strerror(errno));
-            return result();
-        }
-    }
-
-    char buffer[line_size];
-    for (;;) {
-        // Plain lines are taken where they were read, when they can be; the
-        // others (and every compressed line) come through get_line.
-        const char* begin = nullptr;
-        const char* end = nullptr;
-        if (use_fast_paths && mn != magic_number && plain_lines_in_place(infile.get(), begin, end)) {
-            const char* p = begin;
-            for (;;) {
-                const char* nl = static_cast<const char*>(std::memchr(p, '\n', static_cast<std::size_t>(end - p)));
-                if (nl == nullptr) break;
-                const auto len = static_cast<std::size_t>(nl - p) + 1;
-                if (len >= sizeof buffer) break;  // get_line cuts it into pieces
-                ++line_no;
-                handle_line_in_place(p, len, st);
-                p = nl + 1;
-            }
-            plain_lines_taken(p);
-            if (p != begin) continue;
-        }
-        if (!get_line(buffer, sizeof buffer, infile.get())) break;
+    for (line_view line; next_line(infile.get(), line);) {
         ++line_no;
-        // A zero byte ends the line as far as its parts go.
-        const std::size_t len = std::strlen(buffer);
-        if (use_fast_paths)
-            handle_line_in_place(buffer, len, st);
-        else
-            handle_line(buffer, len, st);
+        handle_line(line.text, line.len, st);
     }
     if (zozodud_damage != nullptr)
         error("Damaged compressed file %s: %s", fname, zozodud_damage);

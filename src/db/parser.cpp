@@ -1,4 +1,5 @@
-// Date expressions of the database lines: the tokenizer and the evaluator.
+// Date expressions, second step: the evaluator of the module parser, which
+// reads the tokens of an expression and computes the day it names.
 //
 // An expression names a day of the year (a Gregorian, Julian, Hebrew or
 // Islamic month and day, a weekday on or before such a date, a day relative
@@ -9,262 +10,16 @@
 
 #include <cstdint>
 
-#include "calendar/date.h"
-#include "calendar/gregoria.h"
-#include "calendar/hebrew.h"
-#include "calendar/holidays.h"
-#include "calendar/islamic.h"
-#include "calendar/julian.h"
-#include "db/zozodud.h"
-#include "dudav/dudav.h"
-#include "dudav/error.h"
+#include "evaluation_memo.h"
+#include "parser_internal.h"
+#include "runstate/error.h"
+#include "runstate/runstate.h"
 
 namespace dudav {
 
-const char* tb = nullptr;
-const char* tb_start = nullptr;
-char token[token_size] = "";
+using namespace evaluation;
 
 namespace {
-
-// Value of the last NUMBER token.  It is taken from the whole digit run, not
-// from the (possibly truncated) text in `token`: the digits are accumulated
-// modulo 2^16 and the result read as a signed 16-bit number, which is what a
-// 16-bit decimal conversion of the run yields ("65535" is -1, "65536" is 0).
-std::int16_t token_value = 0;
-
-// Months, days, years and offsets are 16-bit and days 32-bit quantities that
-// wrap around; they are computed wider and narrowed here (a modular
-// conversion, never a signed overflow).
-constexpr std::int16_t to16(std::int64_t v) { return static_cast<std::int16_t>(v); }
-constexpr std::int32_t to32(std::int64_t v) { return static_cast<std::int32_t>(v); }
-
-bool is_digit(char c) { return c >= '0' && c <= '9'; }
-
-// Only 7-bit ASCII letters count; the C library's toupper would make the
-// answer depend on the locale and on the signedness of char.
-char upper_letter(char c) {
-    if (c >= 'a' && c <= 'z') return static_cast<char>(c - 'a' + 'A');
-    if (c >= 'A' && c <= 'Z') return c;
-    return 0;
-}
-
-}  // namespace
-
-void gettok(const char* buffer, tok_type* type) {
-    if (buffer != nullptr) {
-        tb = buffer;
-        tb_start = buffer;
-    }
-    DUDAV_CHECK(tb != NULL, "parser");
-
-    while (*tb == ' ') ++tb;
-
-    token[0] = '\0';
-    tok_type kind = UNKNOWN;
-    std::size_t length = 0;
-    const char c = *tb;
-
-    if (is_digit(c)) {
-        kind = NUMBER;
-        // A database line limits an expression to 80 characters, but one typed
-        // on the command line has no bound.  A longer digit run is consumed
-        // whole (it is one number) while only its first 80 digits are kept as
-        // the token's text; the value still comes from every digit.
-        std::uint16_t value = 0;
-        while (is_digit(tb[length])) {
-            value = static_cast<std::uint16_t>(value * 10u + static_cast<unsigned>(tb[length] - '0'));
-            if (length < token_size - 1) token[length] = tb[length];
-            ++length;
-        }
-        token[length < token_size - 1 ? length : token_size - 1] = '\0';
-        token_value = static_cast<std::int16_t>(value);
-    } else if (const char letter = upper_letter(c); letter != 0) {
-        kind = LETTER;
-        token[0] = letter;
-        token[1] = '\0';
-        length = 1;
-    } else if (c == '/' || c == '(' || c == ')') {
-        kind = c == '/' ? SLASH : c == '(' ? LPAREN : RPAREN;
-        token[0] = c;
-        token[1] = '\0';
-        length = 1;
-    } else if (c == '\0') {
-        kind = EOT;  // stays on the terminator, so every later call sees it too
-    } else if (c == '#' || c == '+' || c == '-' || c == '*') {
-        kind = c == '#' ? POUND : c == '+' ? PLUS : c == '-' ? MINUS : STAR;
-        token[0] = c;
-        token[1] = '\0';
-        length = 1;
-    } else {
-        // Not consumed: the caller decides what follows, and a further call
-        // meets (and reports) the same character again.
-        error("Unknown character = '%c'; parsing '%s'", c, tb_start);
-    }
-
-    tb += length;
-    *type = kind;
-}
-
-namespace {
-
-// The year, in the given calendar, that contains absolute day d.
-std::int16_t year_in_calendar(cal_type calendar, std::int32_t d) {
-    switch (calendar) {
-    case HEBREW: return hebrew_from_absolute(d).year;
-    case ISLAMIC: return islamic_from_absolute(d).year;
-    case JULIAN: return julian_from_absolute(d).year;
-    case GREGORIAN: break;
-    }
-    return gregorian_from_absolute(d).year;
-}
-
-std::int32_t absolute_in_calendar(cal_type calendar, date temp) {
-    switch (calendar) {
-    case HEBREW: return absolute_from_hebrew(temp);
-    case ISLAMIC: return absolute_from_islamic(temp);
-    case JULIAN: return absolute_from_julian(temp);
-    case GREGORIAN: break;
-    }
-    return absolute_from_gregorian(temp);
-}
-
-const std::tm& reported_day() {
-    DUDAV_CHECK(local != NULL, "parser");
-    return *local;
-}
-
-// The bounds of the reporting year, and the reported day one year earlier
-// and later: where an offset that left the year is evaluated again.
-struct reporting_year {
-    std::int16_t year = 0, month = 0, day = 0;  // the reported day
-    std::int32_t first_day = 0, last_day = 0;
-    std::int32_t same_day_before = 0, same_day_after = 0;
-};
-
-reporting_year reporting_year_of(const std::tm& tm) {
-    reporting_year r;
-    r.year = to16(static_cast<std::int64_t>(tm.tm_year) + 1900);
-    r.month = to16(static_cast<std::int64_t>(tm.tm_mon) + 1);
-    r.day = to16(tm.tm_mday);
-    r.first_day = absolute_from_gregorian(date{1, 1, r.year});
-    r.last_day = absolute_from_gregorian(date{12, 31, r.year});
-    r.same_day_before = absolute_from_gregorian(date{r.month, r.day, to16(static_cast<std::int32_t>(r.year) - 1)});
-    r.same_day_after = absolute_from_gregorian(date{r.month, r.day, to16(static_cast<std::int32_t>(r.year) + 1)});
-    return r;
-}
-
-// ------------------------------------------------------------ evaluation memo
-//
-// Every line of a run is evaluated against the same base day (or one of the
-// two days a year away from it), so the conversions that depend on the base
-// day alone are the same for every line: the year that holds it in each
-// calendar, the first day of each month of that year, and Easter. They are
-// remembered per base day and looked up again while the base day stays the
-// same; a new base day (a new `today`) simply finds no entry and computes
-// its own. Each absolute day is the start of its month plus the day of the
-// month, in every calendar and for any day value, which is what lets one
-// remembered number per month stand for every day in it.
-
-constexpr int memo_calendars = 4;
-constexpr int memo_months = 14;  // 1..13; month values outside are not remembered
-constexpr int memo_slots = 3;    // the base day and the same day a year before and after
-
-struct base_day_memo {
-    bool used = false;
-    std::int32_t base_date = 0;
-    bool has_year[memo_calendars] = {};
-    std::int16_t year[memo_calendars] = {};
-    std::uint16_t has_month[memo_calendars] = {};  // bit m: month_start[c][m] is known
-    std::int32_t month_start[memo_calendars][memo_months] = {};  // day 0 of the month
-    bool has_easter = false;
-    std::int32_t easter_day = 0;
-};
-
-struct evaluation_memo {
-    base_day_memo slot[memo_slots];
-    int last_hit = 0;  // nearly every line asks for the same slot as the line before
-    int next_victim = 0;
-    bool has_year_bounds = false;
-    reporting_year year_bounds;
-};
-
-evaluation_memo memo;
-
-base_day_memo& memo_slot_for(std::int32_t base_date);
-
-inline base_day_memo& memo_for(std::int32_t base_date) {
-    base_day_memo& last = memo.slot[memo.last_hit];
-    if (last.used && last.base_date == base_date) return last;
-    return memo_slot_for(base_date);
-}
-
-base_day_memo& memo_slot_for(std::int32_t base_date) {
-    for (int i = 0; i < memo_slots; ++i) {
-        if (memo.slot[i].used && memo.slot[i].base_date == base_date) {
-            memo.last_hit = i;
-            return memo.slot[i];
-        }
-    }
-    memo.last_hit = memo.next_victim;
-    base_day_memo& m = memo.slot[memo.next_victim];
-    memo.next_victim = (memo.next_victim + 1) % memo_slots;
-    m = base_day_memo{};
-    m.used = true;
-    m.base_date = base_date;
-    return m;
-}
-
-std::int32_t remembered_easter(std::int32_t base_date) {
-    base_day_memo& m = memo_for(base_date);
-    if (!m.has_easter) {
-        m.easter_day = easter(gregorian_from_absolute(base_date).year);
-        m.has_easter = true;
-    }
-    return m.easter_day;
-}
-
-// Unsigned, so that the sum wraps exactly like the conversion's own.
-std::int32_t day_of_month_start(std::int32_t start, std::int16_t day) {
-    return static_cast<std::int32_t>(static_cast<std::uint32_t>(start) +
-                                     static_cast<std::uint32_t>(std::int32_t{day}));
-}
-
-// remembered_day when the month's first day is not remembered yet (or the
-// month lies outside the months remembered).
-std::int32_t remember_day(base_day_memo& m, cal_type calendar, std::int32_t base_date,
-                          std::int16_t month, std::int16_t day) {
-    const int c = static_cast<int>(calendar);
-    if (!m.has_year[c]) {
-        m.year[c] = year_in_calendar(calendar, base_date);
-        m.has_year[c] = true;
-    }
-    if (month < 1 || month >= memo_months)
-        return absolute_in_calendar(calendar, date{month, day, m.year[c]});
-    m.month_start[c][month] = absolute_in_calendar(calendar, date{month, 0, m.year[c]});
-    m.has_month[c] = static_cast<std::uint16_t>(m.has_month[c] | 1u << month);
-    return day_of_month_start(m.month_start[c][month], day);
-}
-
-inline std::int32_t remembered_day(cal_type calendar, std::int32_t base_date, std::int16_t month,
-                                   std::int16_t day) {
-    base_day_memo& m = memo_for(base_date);
-    const int c = static_cast<int>(calendar);
-    if (month >= 1 && month < memo_months && ((m.has_month[c] >> month) & 1u) != 0)
-        return day_of_month_start(m.month_start[c][month], day);
-    return remember_day(m, calendar, base_date, month, day);
-}
-
-const reporting_year& remembered_reporting_year() {
-    const std::tm& tm = reported_day();
-    const reporting_year& y = memo.year_bounds;
-    if (!memo.has_year_bounds || y.year != to16(static_cast<std::int64_t>(tm.tm_year) + 1900) ||
-        y.month != to16(static_cast<std::int64_t>(tm.tm_mon) + 1) || y.day != to16(tm.tm_mday)) {
-        memo.year_bounds = reporting_year_of(tm);
-        memo.has_year_bounds = true;
-    }
-    return memo.year_bounds;
-}
 
 // What an expression says, once it has been read.
 struct expression {
@@ -282,22 +37,15 @@ struct expression {
 // 64 bits so that no input can overflow.
 std::int32_t evaluate(const expression& e) {
     // Most lines name a plain month and day: no rule, no offset, no retry.
-    if (use_fast_paths && !e.want_easter && !e.fast_day && e.wkday == -1 && e.addition == 0)
+    if (!e.want_easter && !e.fast_day && e.wkday == -1 && e.addition == 0)
         return remembered_day(e.calendar, today, e.month, e.day);
     // Read before anything is stored: the caller's abs_date may point at today.
     std::int32_t base_date = today;
     bool adjusted = false;
     std::int32_t d = 0;
     for (;;) {
-        if (use_fast_paths) {
-            d = e.want_easter ? remembered_easter(base_date)
-                              : remembered_day(e.calendar, base_date, e.month, e.day);
-        } else if (e.want_easter) {
-            d = easter(gregorian_from_absolute(base_date).year);
-        } else {
-            const date temp{e.month, e.day, year_in_calendar(e.calendar, base_date)};
-            d = absolute_in_calendar(e.calendar, temp);
-        }
+        d = e.want_easter ? remembered_easter(base_date)
+                          : remembered_day(e.calendar, base_date, e.month, e.day);
 
         // A fast that falls on the Sabbath is kept on the Sunday after it.
         if (e.fast_day && to32(static_cast<std::int64_t>(d) - 6) % 7 == 0)
@@ -316,8 +64,7 @@ std::int32_t evaluate(const expression& e) {
         // occurrence based on the same day one year earlier or later is the
         // one that may land inside it.  Only one such retry is made.
         if (e.addition == 0 || adjusted) break;
-        const reporting_year& year = use_fast_paths ? remembered_reporting_year()
-                                                    : reporting_year_of(reported_day());
+        const reporting_year& year = remembered_reporting_year();
         if (d > year.last_day) {
             base_date = year.same_day_before;
         } else if (d < year.first_day) {
@@ -350,145 +97,10 @@ bool take_prefix(char letter, expression& e) {
     }
 }
 
-// ------------------------------------------------------- quick scan of lines
-//
-// Nearly every database line starts with a well-formed expression such as
-// 7/4/1776, H7/1 or U(5/31). The quick scan reads exactly those, the way the
-// tokenizer would, and gives up (quick::no, having changed nothing) at
-// the first thing that could lead to a diagnostic; the tokenizer then reads
-// the expression from its start, so every message stays its own.
-
-const char* skip_blanks(const char* p) {
-    while (*p == ' ') ++p;
-    return p;
-}
-
-// A run of digits, with the value the tokenizer gives it (modulo 2^16).
-bool scan_number(const char*& p, std::int16_t& value) {
-    p = skip_blanks(p);
-    if (!is_digit(*p)) return false;
-    // Months and days have one digit or two, at random: the second digit is
-    // taken without a branch (the character after a digit can always be
-    // read), which spares a mispredicted jump on most lines.
-    unsigned v = static_cast<unsigned>(*p - '0');
-    const unsigned second = static_cast<unsigned>(static_cast<unsigned char>(p[1])) - '0';
-    const unsigned two = second < 10 ? 1u : 0u;
-    v = v * (1u + 9u * two) + second * two;
-    p += 1 + two;
-    while (is_digit(*p)) v = (v * 10u + static_cast<unsigned>(*p++ - '0')) & 0xFFFFu;
-    value = static_cast<std::int16_t>(static_cast<std::uint16_t>(v));
-    return true;
-}
-
-bool scan_char(const char*& p, char c) {
-    p = skip_blanks(p);
-    if (*p != c) return false;
-    ++p;
-    return true;
-}
-
-enum class quick { no, empty, comment, date };
-
-// The expression ends at `term`: the terminator of a string, or the colon
-// of a database line.
-template <char term>
-quick at_end(const char* p, const char*& end) {
-    p = skip_blanks(p);
-    if (*p != term) return quick::no;
-    end = p;
-    return quick::date;
-}
-
-// end receives where the expression ends (its terminator) when it is read.
-template <char term>
-quick quick_scan(const char* buf, expression& e, std::int16_t& yr, const char*& end) {
-    const char* p = skip_blanks(buf);
-    end = p;
-    if (*p == term) return quick::empty;
-    if (*p == '#') return quick::comment;
-
-    if (const char letter = upper_letter(*p); letter != 0) {
-        ++p;
-        if (!take_prefix(letter, e)) return quick::no;
-        if (e.wkday != -1 && !scan_char(p, '(')) return quick::no;
-        if (e.calendar == HEBREW) {
-            p = skip_blanks(p);
-            if (upper_letter(*p) == 'F') {
-                e.fast_day = true;
-                ++p;
-            } else if (upper_letter(*p) != 0) {
-                return quick::no;
-            }
-        }
-    }
-
-    if (!e.want_easter) {
-        p = skip_blanks(p);
-        if (*p == '*') {
-            ++p;
-            const std::tm& day = reported_day();
-            e.month = to16(static_cast<std::int64_t>(day.tm_mon) + 1);
-            e.day = to16(day.tm_mday);
-            if (e.wkday != -1) scan_char(p, ')');
-            return at_end<term>(p, end);
-        }
-        if (!scan_number(p, e.month)) return quick::no;
-        e.day = mo_day;
-        if (scan_char(p, '/')) {
-            if (!scan_number(p, e.day)) return quick::no;
-            if (scan_char(p, '/')) {
-                const bool bc = scan_char(p, '-');
-                std::int16_t year = 0;
-                if (!scan_number(p, year)) return quick::no;
-                yr = bc ? to16(-static_cast<std::int32_t>(year)) : year;
-            }
-        }
-        if (e.wkday != -1 && scan_char(p, ')')) return at_end<term>(p, end);
-    }
-
-    p = skip_blanks(p);
-    if (*p == '+' || *p == '-') {
-        const bool negative = *p++ == '-';
-        std::int16_t offset = 0;
-        if (!scan_number(p, offset)) return quick::no;
-        e.addition = negative ? to16(-static_cast<std::int32_t>(offset)) : offset;
-    }
-    return at_end<term>(p, end);
-}
-
-// Leaves the tokenizer's state as a full scan of the expression would: after
-// the "#" of a comment, or on the terminator with the empty end token.
-void finish_like_tokenizer(const char* buf, quick result, const char* end) {
-    tb_start = buf;
-    if (result == quick::comment) {
-        tb = end + 1;
-        token[0] = '#';
-        token[1] = '\0';
-        return;
-    }
-    tb = end;
-    token[0] = '\0';
-}
-
 }  // namespace
 
 std::int16_t parse_date(const char* buf, std::int32_t* abs_date, std::int16_t* yr) {
     *yr = 0;
-    if (use_fast_paths && buf != nullptr) {
-        expression e;
-        std::int16_t year = 0;
-        const char* end = buf;
-        const quick result = quick_scan<'\0'>(buf, e, year, end);
-        if (result != quick::no) {
-            finish_like_tokenizer(buf, result, end);
-            if (result == quick::empty) return 0;
-            if (result == quick::comment) return 2;
-            *yr = year;
-            *abs_date = evaluate(e);
-            return 1;
-        }
-    }
-
     expression e;
     bool star_found = false;
     bool bc = false;
@@ -499,17 +111,17 @@ std::int16_t parse_date(const char* buf, std::int32_t* abs_date, std::int16_t* y
     // One letter prefix at most (H followed by F counts as one).
     if (token_type == LETTER) {
         if (!take_prefix(token[0], e)) error("Unknown letter modifier = '%c'", token[0]);
-        gettok(nullptr, &token_type);
+        token_type = next_token();
 
         if (e.wkday != -1) {
             if (token_type == LPAREN)
-                gettok(nullptr, &token_type);
+                token_type = next_token();
             else
                 error("( expected, scanning '%s'", token);
         } else if (e.calendar == HEBREW && token_type == LETTER) {
             if (token[0] == 'F') {
                 e.fast_day = true;
-                gettok(nullptr, &token_type);
+                token_type = next_token();
             } else {
                 error("F or date expected, scanning '%s'", token);
             }
@@ -529,33 +141,33 @@ std::int16_t parse_date(const char* buf, std::int32_t* abs_date, std::int16_t* y
             const std::tm& day = reported_day();
             e.month = to16(static_cast<std::int64_t>(day.tm_mon) + 1);
             e.day = to16(day.tm_mday);
-            gettok(nullptr, &token_type);
+            token_type = next_token();
         } else {
             e.day = mo_day;
             e.month = token_value;
-            gettok(nullptr, &token_type);
+            token_type = next_token();
             if (token_type == SLASH) {
-                gettok(nullptr, &token_type);
+                token_type = next_token();
                 if (token_type != NUMBER) error("Day number expected, encountered '%s'", token);
                 e.day = token_type == NUMBER ? token_value : std::int16_t{0};
-                gettok(nullptr, &token_type);
+                token_type = next_token();
                 if (token_type == SLASH) {
-                    gettok(nullptr, &token_type);
+                    token_type = next_token();
                     if (token_type == MINUS) {
                         bc = true;
-                        gettok(nullptr, &token_type);
+                        token_type = next_token();
                     }
                     if (token_type != NUMBER) error("Year number expected, encountered '%s'", token);
                     const std::int16_t year = token_type == NUMBER ? token_value : std::int16_t{0};
                     *yr = bc ? to16(-static_cast<std::int32_t>(year)) : year;
-                    gettok(nullptr, &token_type);
+                    token_type = next_token();
                 }
             }
         }
 
         if (token_type == RPAREN) {
             if (e.wkday == -1) error("Invalid occurance of )");
-            gettok(nullptr, &token_type);
+            token_type = next_token();
             if (token_type != EOT) error("Extra information = '%s'", token);
         }
 
@@ -564,10 +176,10 @@ std::int16_t parse_date(const char* buf, std::int32_t* abs_date, std::int16_t* y
 
     if (token_type == PLUS || token_type == MINUS) {
         const bool negative = token_type == MINUS;
-        gettok(nullptr, &token_type);
+        token_type = next_token();
         if (token_type == NUMBER) {
             e.addition = negative ? to16(-static_cast<std::int32_t>(token_value)) : token_value;
-            gettok(nullptr, &token_type);
+            token_type = next_token();
         } else {
             error("Number expected, encountered '%s'", token);
         }
@@ -579,23 +191,8 @@ std::int16_t parse_date(const char* buf, std::int32_t* abs_date, std::int16_t* y
     return 1;
 }
 
-std::int16_t quick_parse_line(const char* line, std::size_t* date_len, std::int32_t* abs_date,
-                              std::int16_t* yr) {
-    expression e;
-    std::int16_t year = 0;
-    const char* end = line;
-    const quick result = quick_scan<':'>(line, e, year, end);
-    if (result == quick::no || result == quick::comment) return quick_not_read;
-    *date_len = static_cast<std::size_t>(end - line);
-    *yr = 0;
-    if (result == quick::empty) return 0;
-    *yr = year;
-    *abs_date = evaluate(e);
-    return 1;
-}
-
 void parser_reset() {
-    memo = evaluation_memo{};
+    forget_remembered();
     tb = nullptr;
     tb_start = nullptr;
     token[0] = '\0';

@@ -1,5 +1,4 @@
 #pragma once
-#include <cstddef>
 #include <cstdint>
 
 namespace dudav {
@@ -28,16 +27,6 @@ extern char token[token_size];
 
 void gettok(const char* buffer, tok_type* type);
 std::int16_t parse_date(const char* buf, std::int32_t* abs_date, std::int16_t* yr);
-
-// The database reader's shortcut for the date part of a line (the text up
-// to its first colon; the line holds a colon or line end, and no zero byte,
-// before its end): when the expression is one that parse_date reads without
-// any diagnostic, the result parse_date would give for the date part, with
-// its length in date_len (the tokenizer's state is left alone). Otherwise
-// quick_not_read, and nothing has changed.
-inline constexpr std::int16_t quick_not_read = -2;
-std::int16_t quick_parse_line(const char* line, std::size_t* date_len, std::int32_t* abs_date,
-                              std::int16_t* yr);
 
 // Forget the scan state, as at program start.
 void parser_reset();

@@ -3,18 +3,12 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "db/compressed_header.h"
+
 namespace dudav {
 
-inline constexpr std::int32_t magic_number = 0x58190906;
-inline constexpr std::size_t header_size = 778;
 // Size of the work buffer that receives one decoded (still blank-coded) line.
 inline constexpr std::size_t decode_buffer_size = 256;
-
-// The readers and the evaluator have fast paths (table decoding, buffered
-// reading, remembered conversions) that print exactly what the plain paths
-// print; false selects the plain paths, which stay as the reference the fast
-// ones are checked against.
-extern bool use_fast_paths;
 
 // Decoder state of the one file being read.
 extern std::int32_t mn;
@@ -51,12 +45,33 @@ std::size_t get_decompressed_line(char* buf, std::size_t size, std::FILE* fil);
 // data or at the first damage. Plain lines come in pieces of at most
 // size - 1 characters with a CR before LF dropped.
 int get_line(char* buf, std::size_t size, std::FILE* fil);
-// The plain file's read buffer from the next unread byte up to its first
-// CR or zero byte (or the end of what was read): [begin, end), false when
-// that is empty. Whole lines in it of fewer characters than get_line's
-// buffer holds are the lines get_line would return; the reader takes them
-// where they lie and tells plain_lines_taken how far it went.
-bool plain_lines_in_place(std::FILE* fil, const char*& begin, const char*& end);
-void plain_lines_taken(const char* upto);
+// The reference line source: get_line's lines and damage, read a character
+// and decoded a bit at a time. Slow and plain, it is the oracle the block
+// reader and the table decoder are checked against in tests and fuzzing.
+int reference_get_line(char* buf, std::size_t size, std::FILE* fil);
+
+// ---------------------------------------------------------------- line source
+//
+// The reader's one way to a database file, plain or compressed alike.
+
+// A line holds at most line_size - 1 characters with its line end; a longer
+// plain line comes in pieces of that many characters.
+inline constexpr std::size_t line_size = 128;
+
+// The line is the reader's to change (it may end a part of it with a zero
+// byte) until the next call.
+struct line_view {
+    char* text = nullptr;
+    std::size_t len = 0;
+};
+
+// Opens a database file for next_line: in binary mode when it is compressed,
+// in text mode when it is plain. Null (with errno) when it cannot be opened.
+std::FILE* open_line_source(const char* fname);
+// The next line (or piece) of the file opened by open_line_source: its
+// characters up to and with its line end, cut at a zero byte; a CR before LF
+// dropped. Valid until the next call. False at the end of the data or at the
+// first damage (see zozodud_damage).
+bool next_line(std::FILE* fil, line_view& line);
 
 }  // namespace dudav

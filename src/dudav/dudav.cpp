@@ -19,16 +19,12 @@
 #include "db/dbread.h"
 #include "db/parser.h"
 #include "db/zozodud.h"
-#include "dudav/error.h"
 #include "dudav/local_clock.h"
 #include "getopt/getopt.h"
+#include "runstate/error.h"
 
 namespace dudav {
 
-std::int32_t today = 0;
-std::tm* local = nullptr;
-std::int16_t mo_day = 1;
-std::int16_t testing = 0;
 
 const char* const mons[12] = {"jan", "feb", "mar", "apr", "may", "jun",
                               "jul", "aug", "sep", "oct", "nov", "dec"};
@@ -48,6 +44,7 @@ constexpr const char* option_letters = "bBd:D:eEm:M:pPrRtT";
 constexpr std::int16_t mo_day_of_reported_day = 99;
 // The last day the calendar conversions handle exactly: December 31, 32766.
 constexpr std::int32_t last_exact_day = 11967535;
+static_assert(last_exact_day == absolute_from_gregorian({12, 31, max_year - 1}));
 // The number of diagnostics is the exit status and never exceeds nine, so a
 // failure to write the report gets a status of its own.
 constexpr int status_output_failed = 10;
@@ -194,7 +191,7 @@ void events_section(date dtoday) {
         std::printf("\nEvents today ...\n\n");
         if (db_read(other.c_str()) != 0) tempb = 2;
     }
-    const std::string monthly = find_database(monthly_name("events.", local->tm_mon).c_str());
+    const std::string monthly = find_database(monthly_name("events.", dtoday.month - 1).c_str());
     if (monthly.empty()) return;
     if (tempb == 0) std::printf("\nEvents today ...\n\n");
     print_season_and_moon_lines(stdout, dtoday);
@@ -210,7 +207,7 @@ struct section_switches {
 
 void print_sections(const section_switches& sw, date dtoday) {
     if (sw.birthday)
-        single_file_section(monthly_name("birthday.", local->tm_mon).c_str(),
+        single_file_section(monthly_name("birthday.", dtoday.month - 1).c_str(),
                             "\nBorn today ...\n\n");
     if (sw.events) events_section(dtoday);
     if (sw.religion) single_file_section("religion", "\nReligious events today ...\n\n");
@@ -370,19 +367,25 @@ int dudav_main(int argc, char** argv) {
 
     print_banner();
     testing = 0;
+    // The clock's reading is copied: the date option writes the chosen day
+    // into it, and the C library's buffer belongs to the next localtime call.
+    static std::tm clock_now;
     const std::time_t now = std::time(nullptr);
     // The zone is the C library's: TZ when set, else the system's own, for
     // the heading and the clock times alike.
     tzset();
-    local = std::localtime(&now);
+    clock_now = *std::localtime(&now);
+    local = &clock_now;
 
     section_switches sw;
     bool opt_all = true;
     bool date_specified = false;
     const char* date_spec = nullptr;
     bool option_error = false;
-    opterr = 1;
-    for (int c; (c = getopt(argc, argv, option_letters)) != -1;) {
+    using dos_options::optarg;
+    using dos_options::optind;
+    dos_options::opterr = 1;
+    for (int c; (c = dos_options::getopt(argc, argv, option_letters)) != -1;) {
         switch (c) {
             case 'b': case 'B': sw.birthday = true; opt_all = false; break;
             case 'e': case 'E': sw.events = true; opt_all = false; break;
@@ -451,15 +454,11 @@ int dudav_main(int argc, char** argv) {
 }
 
 void dudav_reset() {
-    today = 0;
-    local = nullptr;
-    mo_day = 1;
-    testing = 0;
-    getopt_reset();
+    runstate_reset();
+    dos_options::getopt_reset();
     error_reset();
     parser_reset();
     zozodud_reset();
-    line_no = 0;
 }
 
 }  // namespace dudav

@@ -5,13 +5,10 @@
 #include <string>
 
 #include "calendar/date.h"
+#include "runstate/runstate.h"
 
 namespace dudav {
 
-extern std::int32_t today;
-extern std::tm* local;
-extern std::int16_t mo_day;
-extern std::int16_t testing;
 
 extern const char* const mons[12];
 extern const char* const gregorian_month_names[12];

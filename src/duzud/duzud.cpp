@@ -14,11 +14,11 @@
 #include <string>
 #include <vector>
 
+#include "db/compressed_header.h"
 #include "safe_output/safe_output.h"
 
 namespace {
 
-constexpr std::uint32_t magic_number = 0x58190906;
 constexpr unsigned max_code_length = 16;
 // The readers deliver a line of at most 127 characters, line end included;
 // a longer one would come back in pieces.
@@ -210,18 +210,13 @@ Code canonical(const std::array<std::uint8_t, 256>& lengths) {
     return c;
 }
 
-void put_le(std::string& out, std::uint32_t v, int bytes) {
-    for (int i = 0; i < bytes; ++i) out.push_back(static_cast<char>((v >> (8 * i)) & 0xFF));
-}
-
 std::string header(std::uint32_t symbol_count, const Code& c) {
-    std::string out;
-    put_le(out, magic_number, 4);
-    put_le(out, 0, 2);  // techniques: no variant of the coding is used
-    put_le(out, symbol_count, 4);
-    for (int v = 0; v < 256; ++v) put_le(out, c.bits[v], 2);
-    for (int v = 0; v < 256; ++v) out.push_back(static_cast<char>(c.length[v]));
-    return out;
+    dudav::compressed_header h;
+    h.techniques = 0;  // no variant of the coding is used
+    h.file_size = symbol_count;
+    h.code = c.bits;
+    h.code_length = c.length;
+    return dudav::header_bytes(h);
 }
 
 // Packs the codes of the symbols most significant bit first and writes the

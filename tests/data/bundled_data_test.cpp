@@ -13,7 +13,7 @@
 #include "calendar/gregoria.h"
 #include "db/parser.h"
 #include "dudav/dudav.h"
-#include "dudav/error.h"
+#include "runstate/error.h"
 #include "support/dudav_run.h"
 
 namespace fs = std::filesystem;

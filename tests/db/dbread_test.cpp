@@ -14,7 +14,7 @@
 #include "calendar/gregoria.h"
 #include "db/zozodud.h"
 #include "dudav/dudav.h"
-#include "dudav/error.h"
+#include "runstate/error.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -104,13 +104,13 @@ TEST_F(VanishedFile, TenthDiagnosticThrownThroughTheReaderClosesTheFile) {
         std::string file = db;
         if (std::string(form) == "compressed") {
             // The identity code: the stream holds the text itself.
-            std::string header = "\x06\x09\x19\x58";
-            header += std::string("\0\0", 2);
-            const auto n = static_cast<std::uint32_t>(db.size());
-            for (int i = 0; i < 4; ++i) header += static_cast<char>((n >> (8 * i)) & 0xff);
-            for (int v = 0; v < 256; ++v) header += {static_cast<char>(v), '\0'};
-            header += std::string(256, '\x08');
-            file = header + db;
+            compressed_header h;
+            h.file_size = static_cast<std::uint32_t>(db.size());
+            for (std::size_t v = 0; v < 256; ++v) {
+                h.code[v] = static_cast<std::uint16_t>(v);
+                h.code_length[v] = 8;
+            }
+            file = header_bytes(h) + db;
         }
         const std::string path = dir.write("events.jul", file);
         dudav_reset();

@@ -14,7 +14,7 @@
 #include "db/dbread.h"
 #include "db/zozodud.h"
 #include "dudav/dudav.h"
-#include "dudav/error.h"
+#include "runstate/error.h"
 
 namespace {
 
@@ -283,12 +283,13 @@ struct TokCase {
     std::vector<std::string> diags;
 };
 
-// The quick scan and the remembered conversions against the plain
-// tokenizer and conversions: random expressions built from the pieces of the
-// language (well formed or not) on days that stress the reporting year,
-// including statistics mode (today = 0). Result, day, year, diagnostics and
+// The remembered conversions against fresh ones: random expressions built
+// from the pieces of the language (well formed or not) on days that stress
+// the reporting year, including statistics mode (today = 0), each evaluated
+// once with nothing remembered and once in a long run that remembers what
+// the expressions before it asked for. Result, day, year, diagnostics and
 // the tokenizer's state must agree.
-TEST_F(ReportedDay, FastAndPlainEvaluationAgree) {
+TEST_F(ReportedDay, RememberedAndFreshEvaluationAgree) {
     const std::vector<std::string> pieces = {
         "7", "12", "31", "0", "29", "65535", "99999", "1776", "/", "/", "-", "+", "(", ")", "*",
         "#", " ", " ", "E", "H", "F", "I", "J", "G", "U", "M", "R", "S", "X", "h", "f", "u", "e",
@@ -306,11 +307,13 @@ TEST_F(ReportedDay, FastAndPlainEvaluationAgree) {
         std::string token, rest;
         bool operator==(const outcome&) const = default;
     };
-    const auto run = [](const std::string& expr, bool fast) {
-        use_fast_paths = fast;
-        outcome r{evaluate(expr), token, tb != nullptr ? std::string(tb) : "<null>"};
-        use_fast_paths = true;
-        return r;
+    const auto run = [](const std::string& expr) {
+        return outcome{evaluate(expr), token, tb != nullptr ? std::string(tb) : "<null>"};
+    };
+    struct trial {
+        std::string expr;
+        int mo_day;
+        outcome fresh;
     };
     std::uint32_t state = 12345;
     const auto next = [&state] { return state = state * 1103515245u + 12345u, state >> 8; };
@@ -318,19 +321,26 @@ TEST_F(ReportedDay, FastAndPlainEvaluationAgree) {
     for (const on& d : days) {
         report_on(d.day);
         if (d.statistics) today = 0;
+        std::vector<trial> trials;
         for (int i = 0; i < 1500; ++i) {
             std::string expr;
             for (int n = static_cast<int>(next() % 7); n >= 0; --n) expr += pieces[next() % pieces.size()];
             for (int m : {1, 15, 99}) {
                 mo_day = static_cast<std::int16_t>(m);
-                const outcome plain = run(expr, false);
-                const outcome fast = run(expr, true);
-                ASSERT_EQ(fast, plain) << "'" << expr << "' on " << d.day.month << "/" << d.day.day
-                                       << "/" << d.day.year << ", mo_day " << m << ": fast " << fast.o.result
-                                       << " " << fast.o.abs_date << " " << fast.o.err << " plain "
-                                       << plain.o.result << " " << plain.o.abs_date << " " << plain.o.err;
-                if (plain.o.result == 1 && plain.o.err.empty()) ++dated;
+                parser_reset();
+                trials.push_back({expr, m, run(expr)});
             }
+        }
+        parser_reset();
+        for (const trial& t : trials) {
+            mo_day = static_cast<std::int16_t>(t.mo_day);
+            const outcome warm = run(t.expr);
+            ASSERT_EQ(warm, t.fresh) << "'" << t.expr << "' on " << d.day.month << "/" << d.day.day
+                                     << "/" << d.day.year << ", mo_day " << t.mo_day << ": remembered "
+                                     << warm.o.result << " " << warm.o.abs_date << " " << warm.o.err
+                                     << " fresh " << t.fresh.o.result << " " << t.fresh.o.abs_date << " "
+                                     << t.fresh.o.err;
+            if (warm.o.result == 1 && warm.o.err.empty()) ++dated;
         }
     }
     // Well-formed expressions were among them, in numbers.

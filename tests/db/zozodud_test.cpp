@@ -4,7 +4,9 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cerrno>
 #include <cstring>
+#include <fstream>
 #include <map>
 #include <memory>
 #include <random>
@@ -19,18 +21,16 @@ using dudav::zozodud_damage;
 using Codes = std::map<int, std::string>;
 
 std::string header(std::uint32_t file_size, const Codes& codes) {
-    std::string h = "\x06\x09\x19\x58";
-    h += std::string("\x34\x12", 2);  // techniques, not interpreted
-    for (int i = 0; i < 4; ++i) h.push_back(static_cast<char>((file_size >> (8 * i)) & 0xFF));
-    std::string table(512, '\0'), lengths(256, '\0');
+    dudav::compressed_header h;
+    h.techniques = 0x1234;  // not interpreted
+    h.file_size = file_size;
     for (const auto& [sym, bits] : codes) {
         unsigned value = 0;
         for (char b : bits) value = value * 2 + (b == '1');
-        table[2 * sym] = static_cast<char>(value & 0xFF);
-        table[2 * sym + 1] = static_cast<char>(value >> 8);
-        lengths[sym] = static_cast<char>(bits.size());
+        h.code[static_cast<std::size_t>(sym)] = static_cast<std::uint16_t>(value);
+        h.code_length[static_cast<std::size_t>(sym)] = static_cast<std::uint8_t>(bits.size());
     }
-    return h + table + lengths;
+    return dudav::header_bytes(h);
 }
 
 std::string bits_of(const std::vector<int>& symbols, const Codes& codes) {
@@ -82,14 +82,17 @@ struct Reading {
 
 // Reads a file the way the database reader does: open in binary, fall back to
 // plain lines when the magic is missing, read to the end, look at the damage.
-Reading read_all(const std::string& bytes, std::size_t size = 128) {
+using line_reader = int (*)(char*, std::size_t, std::FILE*);
+
+Reading read_all(const std::string& bytes, std::size_t size = 128,
+                 line_reader read_line = dudav::get_line) {
     Reading r;
     File f = file_with(bytes);
     dudav::zozodud_reset();
     r.compressed = dudav::zozodud_open(f.get());
     if (!r.compressed) std::rewind(f.get());
     std::vector<char> buf(size);
-    for (int guard = 0; guard < 100000 && dudav::get_line(buf.data(), size, f.get()); ++guard)
+    for (int guard = 0; guard < 100000 && read_line(buf.data(), size, f.get()); ++guard)
         r.lines.emplace_back(buf.data());
     if (zozodud_damage) r.damage = zozodud_damage;
     return r;
@@ -166,11 +169,7 @@ TEST(Zozodud, SoundCompressedFiles) {
 }
 
 TEST(Zozodud, LinesHeldOverInOneByteComeWithoutReading) {
-    // Byte by byte, as the plain decoder reads; the fast one reads in blocks.
-    struct plain_paths {
-        plain_paths() { dudav::use_fast_paths = false; }
-        ~plain_paths() { dudav::use_fast_paths = true; }
-    } guard;
+    // Byte by byte, as the reference decoder reads; get_line reads in blocks.
     // Two-bit lines "a\n": one byte holds four of them.
     const Codes codes = {{'a', "1"}, {'\n', "0"}};
     File f = file_with(compressed(symbols_of("a\na\na\na\na\n"), codes));
@@ -179,11 +178,11 @@ TEST(Zozodud, LinesHeldOverInOneByteComeWithoutReading) {
     char buf[128];
     const long first = static_cast<long>(dudav::header_size) + 1;
     for (long expected_pos : {first, first, first, first, first + 1}) {
-        ASSERT_EQ(dudav::get_line(buf, sizeof buf, f.get()), 1);
+        ASSERT_EQ(dudav::reference_get_line(buf, sizeof buf, f.get()), 1);
         EXPECT_STREQ(buf, "a\n");
         EXPECT_EQ(std::ftell(f.get()), expected_pos);
     }
-    EXPECT_EQ(dudav::get_line(buf, sizeof buf, f.get()), 0);
+    EXPECT_EQ(dudav::reference_get_line(buf, sizeof buf, f.get()), 0);
     EXPECT_EQ(zozodud_damage, nullptr);
 }
 
@@ -430,14 +429,8 @@ TEST(Zozodud, ResetClearsTheStateOfTheLastFile) {
 // input: sound files, codes with empty slots, CRs, zero bytes, lines over
 // every limit, streams cut short or running past the stated size.
 
-struct PathsGuard {
-    ~PathsGuard() { dudav::use_fast_paths = true; }
-};
-
 Reading read_all_with(bool fast, const std::string& bytes, std::size_t size) {
-    PathsGuard guard;
-    dudav::use_fast_paths = fast;
-    return read_all(bytes, size);
+    return read_all(bytes, size, fast ? dudav::get_line : dudav::reference_get_line);
 }
 
 // A random prefix code for the given symbols: leaves split at random up to
@@ -532,4 +525,90 @@ TEST(ZozodudFastPaths, PlainFilesReadTheSameEitherWay) {
             ASSERT_EQ(fast.lines, plain.lines) << "round " << round << ", buffer " << size;
         }
     }
+}
+
+// ---------------------------------------------------------- the line source
+//
+// next_line hands out plain lines where they lie in the read buffer when it
+// can, and copies pieces otherwise; either way the reader must see what the
+// reference line source reads, cut at a zero byte, for plain and compressed
+// files alike.
+
+struct Lines {
+    std::vector<std::string> lines;
+    std::string damage;
+    bool operator==(const Lines&) const = default;
+};
+
+Lines through_next_line(const std::string& path) {
+    Lines r;
+    std::FILE* f = dudav::open_line_source(path.c_str());
+    EXPECT_NE(f, nullptr) << path;
+    if (f == nullptr) return r;
+    for (dudav::line_view line; dudav::next_line(f, line);) r.lines.emplace_back(line.text, line.len);
+    if (zozodud_damage) r.damage = zozodud_damage;
+    std::fclose(f);
+    return r;
+}
+
+Lines through_reference(const std::string& bytes) {
+    Lines r;
+    File f = file_with(bytes);
+    dudav::zozodud_reset();
+    if (!dudav::zozodud_open(f.get())) std::rewind(f.get());
+    char buf[dudav::line_size];
+    while (dudav::reference_get_line(buf, sizeof buf, f.get())) r.lines.emplace_back(buf);
+    if (zozodud_damage) r.damage = zozodud_damage;
+    return r;
+}
+
+TEST(LineSource, NextLineReadsWhatTheReferenceReads) {
+    std::mt19937 rng(2026);
+    const std::string path = ::testing::TempDir() + "/zozodud_line_source_test";
+    const Codes codes = {{'a', "00"}, {'b', "010"}, {'\n', "011"}, {':', "100"}, {'*', "101"},
+                         {'a' | 0x80, "110"}, {'\r', "1110"}, {0, "1111"}};
+    int pieces = 0;
+    for (int round = 0; round < 24; ++round) {
+        const bool packed = round % 3 == 2;
+        // Plain files: lines just under, at and over the piece length first.
+        // (A compressed line that long is damage.)
+        std::string text;
+        for (int len = 125; len <= 129 && !packed; ++len)
+            text += std::string(static_cast<std::size_t>(len), 'a') + "\n";
+        const char pool[] = "ab*:\r\n\n\0\xe1";
+        const std::size_t total = packed ? 3000 + rng() % 3000 : 70000 + rng() % 140000;
+        while (text.size() < total) {
+            const int len = rng() % 7 == 0 && !packed ? static_cast<int>(rng() % 300)
+                                                      : static_cast<int>(rng() % 60);
+            for (int i = 0; i < len; ++i) text.push_back(pool[rng() % (sizeof pool - 1)]);
+            text.push_back('\n');
+            if (len >= 127) ++pieces;
+        }
+        if (!packed && round % 3 == 0) text.replace(65535, 2, "\r\n");
+        if (round % 4 == 1) text.pop_back();  // no line end at the end
+        std::string bytes = text;
+        if (packed) {
+            std::vector<int> symbols;
+            // A zero byte damages a compressed file at once; keep the lines coming.
+            for (char c : text)
+                if (c != '\0') symbols.push_back(static_cast<unsigned char>(c));
+            bytes = compressed(symbols, codes);
+        }
+        {
+            std::ofstream out(path, std::ios::binary);
+            out << bytes;
+        }
+        const Lines expected = through_reference(bytes);
+        ASSERT_GT(expected.lines.size(), 20u) << "round " << round;
+        ASSERT_EQ(through_next_line(path), expected) << "round " << round;
+    }
+    std::remove(path.c_str());
+    // Lines longer than a piece were among them.
+    EXPECT_GT(pieces, 0);
+}
+
+TEST(LineSource, MissingFileGivesNoSource) {
+    errno = 0;
+    EXPECT_EQ(dudav::open_line_source((::testing::TempDir() + "/no such database").c_str()), nullptr);
+    EXPECT_EQ(errno, ENOENT);
 }

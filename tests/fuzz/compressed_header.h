@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 
+#include "db/compressed_header.h"
 #include "fuzz_support.h"
 
 namespace fuzz {
@@ -45,18 +46,13 @@ inline code_table canonical_code(const std::array<std::uint8_t, 256>& lengths) {
     return t;
 }
 
-inline void put_le(std::string& out, std::uint32_t v, int bytes) {
-    for (int i = 0; i < bytes; ++i) out += static_cast<char>((v >> (8 * i)) & 0xff);
-}
-
 inline std::string header(const code_table& t, std::uint32_t file_size, std::uint16_t techniques) {
-    std::string out;
-    out += "\x06\x09\x19\x58";
-    put_le(out, techniques, 2);
-    put_le(out, file_size, 4);
-    for (auto c : t.code) put_le(out, c, 2);
-    for (auto l : t.length) out += static_cast<char>(l);
-    return out;
+    dudav::compressed_header h;
+    h.techniques = techniques;
+    h.file_size = file_size;
+    h.code = t.code;
+    h.code_length = t.length;
+    return dudav::header_bytes(h);
 }
 
 // A header whose canonical code takes its lengths from (byte, length) pairs

@@ -12,7 +12,7 @@
 #include <string>
 
 #include "dudav/dudav.h"
-#include "dudav/error.h"
+#include "runstate/error.h"
 
 namespace fuzz {
 

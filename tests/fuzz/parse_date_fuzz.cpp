@@ -10,7 +10,7 @@
 
 #include "db/parser.h"
 #include "db/zozodud.h"
-#include "dudav/error.h"
+#include "runstate/error.h"
 #include "fuzz_support.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
@@ -32,8 +32,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     dudav::mo_day = month_day;
     dudav::local = &clock;
-    // The fast evaluator and the plain one agree on the result, the day, the
-    // year and the number of diagnostics.
+    // An evaluation with nothing remembered and one right after it, which
+    // finds the conversions the first remembered, agree on the result, the
+    // day, the year and the number of diagnostics.
     struct outcome {
         std::int16_t type = 99, yr = -7;
         std::int32_t when = -7;
@@ -41,13 +42,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         bool operator==(const outcome&) const = default;
     };
     outcome seen[2];
-    for (bool fast : {true, false}) {
-        dudav::use_fast_paths = fast;
-        fuzz::reset_program();
+    for (bool fresh : {true, false}) {
+        if (fresh) {
+            fuzz::reset_program();
+        } else {
+            // Everything but the evaluator's memory starts again.
+            dudav::error_reset();
+            dudav::on_too_many_errors = fuzz::throw_too_many_errors;
+            dudav::line_no = 0;
+        }
         dudav::mo_day = month_day;
         dudav::local = &clock;
         dudav::today = day;
-        outcome& o = seen[fast ? 0 : 1];
+        outcome& o = seen[fresh ? 0 : 1];
         try {
             o.type = dudav::parse_date(expression.c_str(), &o.when, &o.yr);
             if (o.type != -1 && o.type != 0 && o.type != 1 && o.type != 2) __builtin_trap();
@@ -62,7 +69,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             o.errors = -1;
         }
     }
-    dudav::use_fast_paths = true;
     if (!(seen[0] == seen[1])) __builtin_trap();
     dudav::local = nullptr;
     return 0;

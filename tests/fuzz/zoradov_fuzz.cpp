@@ -23,7 +23,6 @@ namespace {
 
 // Every line read, each followed by a zero byte, and the damage at the end.
 std::string read_all(std::string& file, std::size_t size, bool fast) {
-    dudav::use_fast_paths = fast;
     dudav::zozodud_reset();
     // fmemopen refuses an empty buffer; /dev/null is the empty file then.
     std::FILE* f = file.empty() ? std::fopen("/dev/null", "rb")
@@ -33,7 +32,8 @@ std::string read_all(std::string& file, std::size_t size, bool fast) {
     if (dudav::zozodud_open(f)) {
         char buffer[256];
         std::size_t count = 0;
-        while (dudav::get_line(buffer, size, f)) {
+        const auto read_line = fast ? dudav::get_line : dudav::reference_get_line;
+        while (read_line(buffer, size, f)) {
             const std::size_t n = std::strlen(buffer);
             // Each line fits with its terminator, and a sound file never
             // decodes more symbols than its header announces.
@@ -47,7 +47,6 @@ std::string read_all(std::string& file, std::size_t size, bool fast) {
     }
     if (dudav::zozodud_damage != nullptr) lines += dudav::zozodud_damage;
     std::fclose(f);
-    dudav::use_fast_paths = true;
     return lines;
 }
 

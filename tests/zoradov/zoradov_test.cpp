@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "db/compressed_header.h"
 #include "support/run_program.h"
 #include "support/temp_dir.h"
 
@@ -25,18 +26,15 @@ std::string compressed(const std::vector<int>& symbols, const Codes& codes,
                        long file_size = -1) {
     const std::uint32_t n =
         file_size < 0 ? static_cast<std::uint32_t>(symbols.size()) : static_cast<std::uint32_t>(file_size);
-    std::string out = "\x06\x09\x19\x58";
-    out += std::string(2, '\0');
-    for (int i = 0; i < 4; ++i) out.push_back(static_cast<char>((n >> (8 * i)) & 0xFF));
-    std::string table(512, '\0'), lengths(256, '\0');
+    dudav::compressed_header h;
+    h.file_size = n;
     for (const auto& [sym, bits] : codes) {
         unsigned v = 0;
         for (char b : bits) v = (v * 2 + (b == '1')) & 0xFFFF;
-        table[2 * sym] = static_cast<char>(v & 0xFF);
-        table[2 * sym + 1] = static_cast<char>(v >> 8);
-        lengths[sym] = static_cast<char>(bits.size());
+        h.code[static_cast<std::size_t>(sym)] = static_cast<std::uint16_t>(v);
+        h.code_length[static_cast<std::size_t>(sym)] = static_cast<std::uint8_t>(bits.size());
     }
-    out += table + lengths;
+    std::string out = dudav::header_bytes(h);
     std::string bits;
     for (int s : symbols) bits += codes.at(s);
     while (bits.size() % 8) bits.push_back('0');

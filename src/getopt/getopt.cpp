@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <cstring>
 
-namespace dudav {
+namespace dudav::dos_options {
 
 int optind = 1;
 int in = 1;
@@ -80,4 +80,4 @@ void getopt_reset() {
     opterr = 0;
 }
 
-}  // namespace dudav
+}  // namespace dudav::dos_options

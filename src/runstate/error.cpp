@@ -1,12 +1,12 @@
 // Diagnostics about the user's input: the command line, a date expression,
 // a database line. One routine, so every report looks alike and is counted.
-#include "dudav/error.h"
+#include "runstate/error.h"
 
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
 
-#include "db/dbread.h"
+#include "runstate/runstate.h"
 
 namespace dudav {
 

@@ -1,10 +1,12 @@
-// The program against its reference build, which reads and evaluates
-// everything the plain way: over a generated database, plain and
-// compressed, on every day of a leap year, and over a file of odd lines.
-// Every byte of standard output and standard error, and the exit status,
-// must be the same.
+// The two kinds of database file against each other: a generated database
+// read plain and compressed prints the same bytes on standard output and
+// standard error, with the same exit status, on every day of a leap year.
+// And a file of odd lines prints what it printed when a reference reader
+// checked it, kept under golden/.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -31,10 +33,28 @@ RunResult run_with(const char* program, const std::vector<std::string>& args,
     return run_program(program, args, opts);
 }
 
-void expect_same(const RunResult& fast, const RunResult& reference, const std::string& what) {
-    EXPECT_EQ(fast.out, reference.out) << what;
-    EXPECT_EQ(fast.err, reference.err) << what;
-    EXPECT_EQ(fast.status, reference.status) << what;
+void expect_same(const RunResult& seen, const RunResult& expected, const std::string& what) {
+    EXPECT_EQ(seen.out, expected.out) << what;
+    EXPECT_EQ(seen.err, expected.err) << what;
+    EXPECT_EQ(seen.status, expected.status) << what;
+}
+
+std::string golden(const std::string& name) {
+    std::ifstream in(std::string(DUDAV_REPO_DIR) + "/tests/e2e/golden/" + name, std::ios::binary);
+    EXPECT_TRUE(in.good()) << name;
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// Standard output after the banner (its build date is no part of a golden).
+std::string after_banner(const std::string& out) {
+    const std::size_t at = out.find("\n\n");
+    return at == std::string::npos ? out : out.substr(at + 2);
+}
+
+// Statistics name the files they count; the two directories differ.
+std::string without(std::string text, const std::string& dir) {
+    for (std::size_t at; (at = text.find(dir)) != std::string::npos;) text.replace(at, dir.size(), "<dir>");
+    return text;
 }
 
 // A database of every file the program reads, the realistic mix of the
@@ -79,9 +99,7 @@ TEST_P(GeneratedDatabase, EveryDayOfTheMonthPrintsTheSame) {
         const std::string when = std::to_string(month) + "/" + std::to_string(day) + "/2024";
         const std::vector<std::string> args = {"-d", when};
         const RunResult fast = run_with(DUDAV_BIN, args, plain_->path());
-        expect_same(fast, run_with(DUDAV_REFERENCE_BIN, args, plain_->path()), when + ", plain");
         const RunResult packed = run_with(DUDAV_BIN, args, packed_->path());
-        expect_same(packed, run_with(DUDAV_REFERENCE_BIN, args, packed_->path()), when + ", compressed");
         expect_same(packed, fast, when + ", compressed against plain");
         EXPECT_EQ(fast.err, "") << when;
         for (std::size_t at = fast.out.find("\n    In "); at != std::string::npos;
@@ -96,18 +114,20 @@ INSTANTIATE_TEST_SUITE_P(Year2024, GeneratedDatabase, ::testing::Range(1, 13),
                          [](const auto& info) { return std::string(kMonths[info.param - 1]); });
 
 TEST_F(GeneratedDatabase, StatisticsCountTheSame) {
-    for (const TempDir* dir : {plain_, packed_}) {
-        const RunResult fast = run_with(DUDAV_BIN, {"-t"}, dir->path());
-        expect_same(fast, run_with(DUDAV_REFERENCE_BIN, {"-t"}, dir->path()), "-t in " + dir->path());
-        EXPECT_NE(fast.out.find("  Total ...     \t"), std::string::npos);
-    }
+    RunResult plain = run_with(DUDAV_BIN, {"-t"}, plain_->path());
+    RunResult packed = run_with(DUDAV_BIN, {"-t"}, packed_->path());
+    plain.out = without(plain.out, plain_->path());
+    packed.out = without(packed.out, packed_->path());
+    expect_same(packed, plain, "-t");
+    EXPECT_NE(plain.out.find("  Total ...     \t"), std::string::npos);
+    EXPECT_EQ(plain.out.find("\t0 entries"), std::string::npos) << plain.out;
 }
 
-// Lines the quick paths must hand back to the plain ones: CRs, zero bytes
+// Lines the block reader must hand out as a character reader would: CRs, zero bytes
 // (which end a line's parts early), pieces of over-long lines, lines and CR
 // LF pairs across the boundary of a read block, expressions of every shape,
 // bad ones among them, and a last line without its line end.
-TEST(FastPaths, OddLinesPrintTheSame) {
+TEST(PlainReader, OddLinesPrintTheirGolden) {
     std::string text =
         "*:plain entry\n"
         "*:with CR LF\r\n"
@@ -128,16 +148,19 @@ TEST(FastPaths, OddLinesPrintTheSame) {
         "7/10:\n"
         ":a continuation with an empty entry above\n"
         "# a comment: with a colon\n";
-    while (text.size() < 65530) text += "7/10/1900:filler that prints on one day of the year\n";
+    while (text.size() < 65530) text += "2/30/1900:filler, early in March\n";
     text += "*:across\r\nthe block\n";
-    while (text.size() < 2 * 65536 + 7) text += "*:more\n";
+    while (text.size() < 2 * 65536 + 7) text += "12/25:more\n";
     text += "*:no line end";
     TempDir dir;
     dir.write("personal", text);
-    for (const char* day : {"7/10/1900", "7/4/2024", "5/10/2026", "12/31/2025"}) {
-        const std::vector<std::string> args = {"-p", "-d", day};
-        expect_same(run_with(DUDAV_BIN, args, dir.path()), run_with(DUDAV_REFERENCE_BIN, args, dir.path()),
-                    day);
+    for (const std::string day : {"7/10/2024", "7/4/2024", "5/10/2026", "12/31/2025"}) {
+        RunResult r = run_with(DUDAV_BIN, {"-p", "-d", day}, dir.path());
+        r.out = after_banner(r.out);
+        std::string name = "odd_lines." + day;
+        for (char& c : name)
+            if (c == '/') c = '-';
+        expect_same(r, RunResult{golden(name + ".out"), golden(name + ".err"), 6}, day);
     }
 }
 

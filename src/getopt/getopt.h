@@ -1,6 +1,8 @@
 #pragma once
 
-namespace dudav {
+// The scanner's names are those of the POSIX one; their own namespace keeps
+// the two apart in any file that also sees <unistd.h>.
+namespace dudav::dos_options {
 
 extern int optind;
 extern int in;
@@ -12,4 +14,4 @@ void getopt_error(const char* msg, char opt);
 // Back to the state at program start.
 void getopt_reset();
 
-}  // namespace dudav
+}  // namespace dudav::dos_options

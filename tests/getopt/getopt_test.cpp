@@ -10,7 +10,8 @@
 
 namespace {
 
-using dudav::getopt;
+namespace opts = dudav::dos_options;
+using opts::getopt;
 
 struct Step {
     int letter;
@@ -40,14 +41,14 @@ TEST_P(GetoptTest, ScansLettersArgumentsAndPositions) {
     for (auto& s : storage) argv.push_back(s.data());
     argv.push_back(nullptr);
 
-    dudav::getopt_reset();
-    dudav::opterr = 1;
+    opts::getopt_reset();
+    opts::opterr = 1;
     testing::internal::CaptureStderr();
     std::vector<Step> seen;
     for (std::size_t i = 0; i < c.steps.size() + 2; ++i) {
         const int r = getopt(static_cast<int>(storage.size()), argv.data(), "bBd:D:eEm:M:pPrRtT");
-        seen.push_back({r, dudav::optarg && (r == 'd' || r == 'm') ? dudav::optarg : "",
-                        dudav::optind});
+        seen.push_back({r, opts::optarg && (r == 'd' || r == 'm') ? opts::optarg : "",
+                        opts::optind});
         if (r == -1) break;
     }
     const std::string err = testing::internal::GetCapturedStderr();
@@ -86,13 +87,13 @@ INSTANTIATE_TEST_SUITE_P(
         Case{{"-b", "foo", "-e"}, {{'b', "", 2}, {-1, "", 2}}, ""}));
 
 TEST(GetoptError, SilentWhenOpterrIsZero) {
-    dudav::getopt_reset();
+    opts::getopt_reset();
     testing::internal::CaptureStderr();
-    dudav::getopt_error("unknown option: ", 'x');
+    opts::getopt_error("unknown option: ", 'x');
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
-    dudav::opterr = 1;
+    opts::opterr = 1;
     testing::internal::CaptureStderr();
-    dudav::getopt_error("unknown option: ", 'x');
+    opts::getopt_error("unknown option: ", 'x');
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "ERROR - unknown option:  x\n");
 }
 

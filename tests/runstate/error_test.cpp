@@ -1,13 +1,13 @@
 // The diagnostic routine: prefixes by line number, counting, and the end of
 // the run at the tenth report.
-#include "dudav/error.h"
+#include "runstate/error.h"
 
 #include <gtest/gtest.h>
 
 #include <stdexcept>
 #include <string>
 
-#include "db/dbread.h"
+#include "runstate/runstate.h"
 
 namespace {
 

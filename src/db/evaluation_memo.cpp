@@ -1,0 +1,183 @@
+// The evaluator's memory: the conversions that depend on the base day alone,
+// kept while the base day stays the same, and the bounds of the reporting
+// year. Part of the module parser.
+#include <cstdint>
+#include <ctime>
+
+#include "calendar/date.h"
+#include "calendar/gregoria.h"
+#include "calendar/hebrew.h"
+#include "calendar/holidays.h"
+#include "calendar/islamic.h"
+#include "calendar/julian.h"
+#include "evaluation_memo.h"
+#include "runstate/error.h"
+#include "runstate/runstate.h"
+
+namespace dudav::evaluation {
+
+namespace {
+
+// The year, in the given calendar, that contains absolute day d.
+std::int16_t year_in_calendar(cal_type calendar, std::int32_t d) {
+    switch (calendar) {
+    case HEBREW: return hebrew_from_absolute(d).year;
+    case ISLAMIC: return islamic_from_absolute(d).year;
+    case JULIAN: return julian_from_absolute(d).year;
+    case GREGORIAN: break;
+    }
+    return gregorian_from_absolute(d).year;
+}
+
+std::int32_t absolute_in_calendar(cal_type calendar, date temp) {
+    switch (calendar) {
+    case HEBREW: return absolute_from_hebrew(temp);
+    case ISLAMIC: return absolute_from_islamic(temp);
+    case JULIAN: return absolute_from_julian(temp);
+    case GREGORIAN: break;
+    }
+    return absolute_from_gregorian(temp);
+}
+
+}  // namespace
+
+const std::tm& reported_day() {
+    DUDAV_CHECK(local != NULL, "parser");
+    return *local;
+}
+
+namespace {
+
+reporting_year reporting_year_of(const std::tm& tm) {
+    reporting_year r;
+    r.year = to16(static_cast<std::int64_t>(tm.tm_year) + 1900);
+    r.month = to16(static_cast<std::int64_t>(tm.tm_mon) + 1);
+    r.day = to16(tm.tm_mday);
+    r.first_day = absolute_from_gregorian(date{1, 1, r.year});
+    r.last_day = absolute_from_gregorian(date{12, 31, r.year});
+    r.same_day_before = absolute_from_gregorian(date{r.month, r.day, to16(static_cast<std::int32_t>(r.year) - 1)});
+    r.same_day_after = absolute_from_gregorian(date{r.month, r.day, to16(static_cast<std::int32_t>(r.year) + 1)});
+    return r;
+}
+
+// ------------------------------------------------------------ evaluation memo
+//
+// Every line of a run is evaluated against the same base day (or one of the
+// two days a year away from it), so the conversions that depend on the base
+// day alone are the same for every line: the year that holds it in each
+// calendar, the first day of each month of that year, and Easter. They are
+// remembered per base day and looked up again while the base day stays the
+// same; a new base day (a new `today`) simply finds no entry and computes
+// its own. Each absolute day is the start of its month plus the day of the
+// month, in every calendar and for any day value, which is what lets one
+// remembered number per month stand for every day in it.
+
+constexpr int memo_calendars = 4;
+constexpr int memo_months = 14;  // 1..13; month values outside are not remembered
+constexpr int memo_slots = 3;    // the base day and the same day a year before and after
+
+struct base_day_memo {
+    bool used = false;
+    std::int32_t base_date = 0;
+    bool has_year[memo_calendars] = {};
+    std::int16_t year[memo_calendars] = {};
+    std::uint16_t has_month[memo_calendars] = {};  // bit m: month_start[c][m] is known
+    std::int32_t month_start[memo_calendars][memo_months] = {};  // day 0 of the month
+    bool has_easter = false;
+    std::int32_t easter_day = 0;
+};
+
+struct evaluation_memo {
+    base_day_memo slot[memo_slots];
+    int last_hit = 0;  // nearly every line asks for the same slot as the line before
+    int next_victim = 0;
+    bool has_year_bounds = false;
+    reporting_year year_bounds;
+};
+
+evaluation_memo memo;
+
+base_day_memo& memo_slot_for(std::int32_t base_date);
+
+inline base_day_memo& memo_for(std::int32_t base_date) {
+    base_day_memo& last = memo.slot[memo.last_hit];
+    if (last.used && last.base_date == base_date) return last;
+    return memo_slot_for(base_date);
+}
+
+base_day_memo& memo_slot_for(std::int32_t base_date) {
+    for (int i = 0; i < memo_slots; ++i) {
+        if (memo.slot[i].used && memo.slot[i].base_date == base_date) {
+            memo.last_hit = i;
+            return memo.slot[i];
+        }
+    }
+    memo.last_hit = memo.next_victim;
+    base_day_memo& m = memo.slot[memo.next_victim];
+    memo.next_victim = (memo.next_victim + 1) % memo_slots;
+    m = base_day_memo{};
+    m.used = true;
+    m.base_date = base_date;
+    return m;
+}
+
+}  // namespace
+
+std::int32_t remembered_easter(std::int32_t base_date) {
+    base_day_memo& m = memo_for(base_date);
+    if (!m.has_easter) {
+        m.easter_day = easter(gregorian_from_absolute(base_date).year);
+        m.has_easter = true;
+    }
+    return m.easter_day;
+}
+
+namespace {
+
+// Unsigned, so that the sum wraps exactly like the conversion's own.
+std::int32_t day_of_month_start(std::int32_t start, std::int16_t day) {
+    return static_cast<std::int32_t>(static_cast<std::uint32_t>(start) +
+                                     static_cast<std::uint32_t>(std::int32_t{day}));
+}
+
+// remembered_day when the month's first day is not remembered yet (or the
+// month lies outside the months remembered).
+std::int32_t remember_day(base_day_memo& m, cal_type calendar, std::int32_t base_date,
+                          std::int16_t month, std::int16_t day) {
+    const int c = static_cast<int>(calendar);
+    if (!m.has_year[c]) {
+        m.year[c] = year_in_calendar(calendar, base_date);
+        m.has_year[c] = true;
+    }
+    if (month < 1 || month >= memo_months)
+        return absolute_in_calendar(calendar, date{month, day, m.year[c]});
+    m.month_start[c][month] = absolute_in_calendar(calendar, date{month, 0, m.year[c]});
+    m.has_month[c] = static_cast<std::uint16_t>(m.has_month[c] | 1u << month);
+    return day_of_month_start(m.month_start[c][month], day);
+}
+
+}  // namespace
+
+std::int32_t remembered_day(cal_type calendar, std::int32_t base_date, std::int16_t month,
+                                   std::int16_t day) {
+    base_day_memo& m = memo_for(base_date);
+    const int c = static_cast<int>(calendar);
+    if (month >= 1 && month < memo_months && ((m.has_month[c] >> month) & 1u) != 0)
+        return day_of_month_start(m.month_start[c][month], day);
+    return remember_day(m, calendar, base_date, month, day);
+}
+
+const reporting_year& remembered_reporting_year() {
+    const std::tm& tm = reported_day();
+    const reporting_year& y = memo.year_bounds;
+    if (!memo.has_year_bounds || y.year != to16(static_cast<std::int64_t>(tm.tm_year) + 1900) ||
+        y.month != to16(static_cast<std::int64_t>(tm.tm_mon) + 1) || y.day != to16(tm.tm_mday)) {
+        memo.year_bounds = reporting_year_of(tm);
+        memo.has_year_bounds = true;
+    }
+    return memo.year_bounds;
+}
+
+void forget_remembered() { memo = evaluation_memo{}; }
+
+}  // namespace dudav::evaluation

@@ -1,0 +1,102 @@
+#pragma once
+// The tokenizer's step, shared by gettok and the evaluator; private to the
+// module parser. The evaluator takes its tokens through next_token so that
+// the step is compiled into its loop: it runs a few times for every line of
+// every database file.
+#include <array>
+#include <cstddef>
+#include <cstdint>
+
+#include "db/parser.h"
+#include "runstate/error.h"
+
+namespace dudav {
+
+// Value of the last NUMBER token. It is taken from the whole digit run, not
+// from the (possibly truncated) text in `token`: the digits are accumulated
+// modulo 2^16 and the result read as a signed 16-bit number, which is what a
+// 16-bit decimal conversion of the run yields ("65535" is -1, "65536" is 0).
+extern std::int16_t token_value;
+
+// What a character starts, and the text of a one-character token (letters
+// folded to upper case). Only 7-bit ASCII letters count: the C library's
+// toupper would make the answer depend on the locale and on the signedness
+// of char. A character that starts nothing is UNKNOWN.
+struct char_class {
+    tok_type type = UNKNOWN;
+    char text = 0;
+};
+
+inline constexpr std::array<char_class, 256> char_classes = [] {
+    std::array<char_class, 256> t{};
+    for (char_class& k : t) k = {UNKNOWN, 0};
+    for (int c = '0'; c <= '9'; ++c) t[c] = {NUMBER, static_cast<char>(c)};
+    for (int c = 'A'; c <= 'Z'; ++c) t[c] = {LETTER, static_cast<char>(c)};
+    for (int c = 'a'; c <= 'z'; ++c) t[c] = {LETTER, static_cast<char>(c - 'a' + 'A')};
+    t['/'] = {SLASH, '/'};
+    t['('] = {LPAREN, '('};
+    t[')'] = {RPAREN, ')'};
+    t['#'] = {POUND, '#'};
+    t['+'] = {PLUS, '+'};
+    t['-'] = {MINUS, '-'};
+    t['*'] = {STAR, '*'};
+    t['\0'] = {EOT, 0};
+    return t;
+}();
+
+static_assert(char_classes['q'].type == LETTER && char_classes['q'].text == 'Q');
+static_assert(char_classes[':'].type == UNKNOWN && char_classes['\t'].type == UNKNOWN);
+static_assert(char_classes[0xE9].type == UNKNOWN && char_classes[0xFF].type == UNKNOWN);
+
+// The next token from tb, which is set: its type, its text in token, and
+// for a number its value in token_value.
+inline tok_type next_token() {
+    const char* p = tb;
+    while (*p == ' ') ++p;
+    const char_class k = char_classes[static_cast<unsigned char>(*p)];
+
+    if (k.type == NUMBER) {
+        // A database line limits an expression to 80 characters, but one typed
+        // on the command line has no bound. A longer digit run is consumed
+        // whole (it is one number) while only its first 80 digits are kept as
+        // the token's text; the value comes from every digit, modulo 2^16 (the
+        // 32-bit sum wraps modulo a multiple of it).
+        //
+        // Months and days have one digit or two, at random: the second digit
+        // is taken without a branch (the character after a digit can always
+        // be read), which spares a mispredicted jump on most numbers. Its text
+        // is stored either way; a terminator overwrites it when it is none.
+        std::uint32_t value = static_cast<unsigned char>(p[0]) - unsigned{'0'};
+        const std::uint32_t second = static_cast<unsigned char>(p[1]) - unsigned{'0'};
+        const std::uint32_t two = second < 10 ? 1u : 0u;
+        value = value * (1u + 9u * two) + second * two;
+        token[0] = p[0];
+        token[1] = p[1];
+        std::size_t length = 1 + two;
+        for (unsigned digit; (digit = static_cast<unsigned char>(p[length]) - unsigned{'0'}) < 10;
+             ++length) {
+            value = value * 10u + digit;
+            if (length < token_size - 1) token[length] = p[length];
+        }
+        token[length < token_size - 1 ? length : token_size - 1] = '\0';
+        token_value = static_cast<std::int16_t>(static_cast<std::uint16_t>(value));
+        tb = p + length;
+        return NUMBER;
+    }
+
+    tb = p;
+    token[0] = k.text;
+    if (k.type == EOT) return EOT;  // stays on the terminator, so every later call sees it too
+    if (k.type == UNKNOWN) {
+        // Not consumed: the caller decides what follows, and a further call
+        // meets (and reports) the same character again.
+        token[0] = '\0';
+        error("Unknown character = '%c'; parsing '%s'", *p, tb_start);
+        return UNKNOWN;
+    }
+    token[1] = '\0';
+    ++tb;
+    return k.type;
+}
+
+}  // namespace dudav

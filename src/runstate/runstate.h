@@ -1,0 +1,27 @@
+#pragma once
+// The state of one run that the database layer and the driver share: the
+// reported day and the reading position of the database. The driver sets
+// the day; the reader and the evaluator read it. Nothing here reads a file
+// or prints.
+#include <cstdint>
+#include <ctime>
+
+namespace dudav {
+
+// The reported day as an absolute day; 0 in statistics mode.
+extern std::int32_t today;
+// The reported day as a broken-down time (month, day of the month, year).
+// The driver points it at its own copy of the clock's reading, never at the
+// C library's buffer, which the next localtime call would overwrite.
+extern std::tm* local;
+// The day of the month a date expression without one stands for.
+extern std::int16_t mo_day;
+// Non-zero in statistics mode: the reader counts lines instead of printing.
+extern std::int16_t testing;
+// Number of the database line being read; 0 before the first line of a run.
+extern std::int32_t line_no;
+
+// Back to the state at program start.
+void runstate_reset();
+
+}  // namespace dudav
