@@ -1,4 +1,13 @@
-# Birthdays in August (a J before the date marks a Julian calendar date)
+# Birthdays in August.
+# Dates are Gregorian. A birth before the reform of October 1582 keeps the
+# Julian date under which it was recorded (Leonardo da Vinci: April 15,
+# 1452); a later birth in a country that still kept the Julian calendar is
+# given by its Gregorian equivalent (Isaac Newton: January 4, 1643).
+# Style: the name, a comma, the nationality word (American, British, Indian,
+# Nigerian) or an office that names the country (44th president of the
+# United States), then the work; a title says when it was held (Japanese
+# emperor from 1989 to 2019). British spelling; plain ASCII: a vowel with an
+# umlaut is written with an e after it (Goedel), other accents are dropped.
 8/1/1744:Jean-Baptiste Lamarck, French naturalist
 8/1/1770:William Clark, American explorer (Lewis and Clark expedition)
 8/1/1819:Herman Melville, American novelist (Moby-Dick)
@@ -30,7 +39,6 @@
 8/8/1902:Paul Dirac, English theoretical physicist
 8/8/1937:Dustin Hoffman, American actor
 8/8/1981:Roger Federer, Swiss tennis champion
-J8/9/1631:John Dryden, English poet and playwright
 8/9/1776:Amedeo Avogadro, Italian chemist and physicist
 8/9/1896:Jean Piaget, Swiss developmental psychologist
 8/9/1963:Whitney Houston, American singer
@@ -69,7 +77,8 @@ J8/9/1631:John Dryden, English poet and playwright
 8/18/1750:Antonio Salieri, Italian composer
 8/18/1774:Meriwether Lewis, American explorer (Lewis and Clark expedition)
 8/18/1934:Roberto Clemente, Puerto Rican baseball player
-8/18/1937:Robert Redford, American actor and director
+8/18/1936:Robert Redford, American actor and director
+8/19/1631:John Dryden, English poet and playwright
 8/19/1871:Orville Wright, American aviation pioneer
 8/19/1883:Coco Chanel, French fashion designer
 8/19/1902:Ogden Nash, American writer of light verse
@@ -110,7 +119,6 @@ J8/9/1631:John Dryden, English poet and playwright
 8/28/1833:Edward Burne-Jones, English painter
 8/28/1965:Shania Twain, Canadian singer
 8/28/1969:Jack Black, American actor and musician
-J8/29/1632:John Locke, English philosopher
 8/29/1915:Ingrid Bergman, Swedish actress (Casablanca)
 8/29/1920:Charlie Parker, American jazz saxophonist
 8/29/1958:Michael Jackson, American singer and dancer

@@ -1,4 +1,9 @@
-# Events in August
+# Events in August. Dates are those of the calendar in use at the place and
+# time (Old Style in Britain before September 1752, for instance).
+# Style: a short sentence in the present tense; a title is the one held at
+# the time. British spelling, but names as their owners write them (Pearl
+# Harbor, Labor Day); plain ASCII, a vowel with an umlaut written with an e
+# after it (Goettingen), other accents dropped (Sao Paulo).
 8/1/1834:The abolition of slavery takes effect throughout the British Empire
 8/1/1876:Colorado becomes the 38th state of the United States
 8/1/1914:Germany declares war on Russia
