@@ -11,6 +11,7 @@
 8/1/1744:Jean-Baptiste Lamarck, French naturalist
 8/1/1770:William Clark, American explorer (Lewis and Clark expedition)
 8/1/1819:Herman Melville, American novelist (Moby-Dick)
+8/1/1933:Meena Kumari, Indian film actress
 8/1/1936:Yves Saint Laurent, French fashion designer
 8/2/1834:Frederic Auguste Bartholdi, French sculptor (Statue of Liberty)
 8/2/1924:James Baldwin, American novelist and essayist
@@ -22,6 +23,7 @@
 8/4/1792:Percy Bysshe Shelley, English Romantic poet
 8/4/1900:Elizabeth Bowes-Lyon, British queen consort and Queen Mother
 8/4/1901:Louis Armstrong, American jazz trumpeter and singer
+8/4/1929:Kishore Kumar, Indian playback singer and actor
 8/4/1961:Barack Obama, 44th president of the United States
 8/5/1802:Niels Henrik Abel, Norwegian mathematician
 8/5/1850:Guy de Maupassant, French short story writer
@@ -33,6 +35,7 @@
 8/6/1928:Andy Warhol, American pop artist
 8/7/1867:Emil Nolde, German Expressionist painter
 8/7/1876:Mata Hari, Dutch dancer executed as a spy
+8/7/1925:M. S. Swaminathan, Indian agricultural scientist (Green Revolution)
 8/7/1942:Garrison Keillor, American humorist and radio host
 8/7/1975:Charlize Theron, South African-American actress
 8/8/1879:Emiliano Zapata, Mexican revolutionary leader
@@ -53,11 +56,13 @@
 8/12/1762:George IV, king of the United Kingdom
 8/12/1881:Cecil B. DeMille, American film director and producer
 8/12/1887:Erwin Schroedinger, Austrian physicist (wave equation)
+8/12/1919:Vikram Sarabhai, Indian physicist, founder of the space programme
 8/12/1971:Pete Sampras, American tennis champion
 8/13/1818:Lucy Stone, American suffragist and abolitionist
 8/13/1860:Annie Oakley, American sharpshooter
 8/13/1899:Alfred Hitchcock, English film director
 8/13/1926:Fidel Castro, Cuban revolutionary leader
+8/13/1963:Sridevi, Indian film actress
 8/14/1777:Hans Christian Oersted, Danish physicist (electromagnetism)
 8/14/1867:John Galsworthy, English novelist and Nobel laureate
 8/14/1945:Steve Martin, American comedian and actor
@@ -76,13 +81,16 @@
 8/17/1943:Robert De Niro, American actor
 8/18/1750:Antonio Salieri, Italian composer
 8/18/1774:Meriwether Lewis, American explorer (Lewis and Clark expedition)
+8/18/1900:Vijaya Lakshmi Pandit, Indian diplomat, UN General Assembly president
 8/18/1934:Roberto Clemente, Puerto Rican baseball player
+8/18/1934:Gulzar, Indian poet, lyricist and film director
 8/18/1936:Robert Redford, American actor and director
 8/19/1631:John Dryden, English poet and playwright
 8/19/1871:Orville Wright, American aviation pioneer
 8/19/1883:Coco Chanel, French fashion designer
 8/19/1902:Ogden Nash, American writer of light verse
 8/19/1946:Bill Clinton, 42nd president of the United States
+8/19/1967:Satya Nadella, Indian-American head of Microsoft
 8/20/1779:Jons Jacob Berzelius, Swedish chemist
 8/20/1833:Benjamin Harrison, 23rd president of the United States
 8/20/1890:H. P. Lovecraft, American horror writer
@@ -119,6 +127,7 @@
 8/28/1833:Edward Burne-Jones, English painter
 8/28/1965:Shania Twain, Canadian singer
 8/28/1969:Jack Black, American actor and musician
+8/29/1905:Dhyan Chand, Indian field hockey player
 8/29/1915:Ingrid Bergman, Swedish actress (Casablanca)
 8/29/1920:Charlie Parker, American jazz saxophonist
 8/29/1958:Michael Jackson, American singer and dancer
@@ -128,5 +137,6 @@
 8/30/1930:Warren Buffett, American investor
 8/31/1821:Hermann von Helmholtz, German physicist and physiologist
 8/31/1870:Maria Montessori, Italian physician and educator
+8/31/1919:Amrita Pritam, Indian Punjabi poet and novelist
 8/31/1945:Van Morrison, Northern Irish singer
 8/31/1949:Richard Gere, American actor
