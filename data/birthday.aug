@@ -29,10 +29,12 @@
 8/5/1850:Guy de Maupassant, French short story writer
 8/5/1906:John Huston, American film director
 8/5/1930:Neil Armstrong, American astronaut, first person on the Moon
+8/5/1957:Shigeru Ban, Japanese architect
 8/6/1809:Alfred Tennyson, English poet laureate
 8/6/1881:Alexander Fleming, Scottish bacteriologist (penicillin)
 8/6/1911:Lucille Ball, American comedian and actress
 8/6/1928:Andy Warhol, American pop artist
+8/6/1962:Michelle Yeoh, Malaysian actress
 8/7/1867:Emil Nolde, German Expressionist painter
 8/7/1876:Mata Hari, Dutch dancer executed as a spy
 8/7/1925:M. S. Swaminathan, Indian agricultural scientist (Green Revolution)
@@ -41,6 +43,7 @@
 8/8/1879:Emiliano Zapata, Mexican revolutionary leader
 8/8/1902:Paul Dirac, English theoretical physicist
 8/8/1937:Dustin Hoffman, American actor
+8/8/1969:Faye Wong, Chinese singer and actress
 8/8/1981:Roger Federer, Swiss tennis champion
 8/9/1776:Amedeo Avogadro, Italian chemist and physicist
 8/9/1896:Jean Piaget, Swiss developmental psychologist
@@ -101,11 +104,13 @@
 8/21/1986:Usain Bolt, Jamaican sprinter
 8/22/1862:Claude Debussy, French composer
 8/22/1902:Leni Riefenstahl, German film director and photographer
+8/22/1904:Deng Xiaoping, Chinese leader who opened the economy
 8/22/1920:Ray Bradbury, American writer (Fahrenheit 451)
 8/22/1934:Norman Schwarzkopf, American general
 8/23/1754:Louis XVI, king of France
 8/23/1769:Georges Cuvier, French naturalist (palaeontology)
 8/23/1912:Gene Kelly, American dancer and actor
+8/23/1963:Park Chan-wook, South Korean film director (Oldboy)
 8/23/1978:Kobe Bryant, American basketball player
 8/24/1759:William Wilberforce, English campaigner against the slave trade
 8/24/1872:Max Beerbohm, English caricaturist and essayist
@@ -113,6 +118,7 @@
 8/24/1947:Paulo Coelho, Brazilian novelist (The Alchemist)
 8/25/1744:Johann Gottfried Herder, German philosopher and poet
 8/25/1841:Emil Theodor Kocher, Swiss surgeon and Nobel laureate
+8/25/1911:Vo Nguyen Giap, Vietnamese general
 8/25/1918:Leonard Bernstein, American composer and conductor
 8/25/1930:Sean Connery, Scottish actor
 8/26/1740:Joseph-Michel Montgolfier, French balloon pioneer
@@ -121,12 +127,15 @@
 8/26/1910:Mother Teresa, Albanian-Indian nun and missionary
 8/27/1770:Georg Wilhelm Friedrich Hegel, German philosopher
 8/27/1877:Charles Rolls, English co-founder of Rolls-Royce
+8/27/1896:Kenji Miyazawa, Japanese poet and children's writer
 8/27/1908:Donald Bradman, Australian cricketer
 8/27/1908:Lyndon B. Johnson, 36th president of the United States
 8/28/1749:Johann Wolfgang von Goethe, German poet (Faust)
 8/28/1833:Edward Burne-Jones, English painter
+8/28/1957:Ai Weiwei, Chinese artist and activist
 8/28/1965:Shania Twain, Canadian singer
 8/28/1969:Jack Black, American actor and musician
+8/29/1876:Kim Gu, Korean independence leader
 8/29/1905:Dhyan Chand, Indian field hockey player
 8/29/1915:Ingrid Bergman, Swedish actress (Casablanca)
 8/29/1920:Charlie Parker, American jazz saxophonist
@@ -140,3 +149,4 @@
 8/31/1919:Amrita Pritam, Indian Punjabi poet and novelist
 8/31/1945:Van Morrison, Northern Irish singer
 8/31/1949:Richard Gere, American actor
+8/31/1956:Tsai Ing-wen, Taiwanese president from 2016 to 2024
