@@ -14,10 +14,12 @@
 8/1/1933:Meena Kumari, Indian film actress
 8/1/1936:Yves Saint Laurent, French fashion designer
 8/2/1834:Frederic Auguste Bartholdi, French sculptor (Statue of Liberty)
+8/2/1923:Shimon Peres, Israeli prime minister and president
 8/2/1924:James Baldwin, American novelist and essayist
 8/2/1932:Peter O'Toole, British-Irish actor (Lawrence of Arabia)
 8/3/1811:Elisha Otis, American inventor of the safety elevator
 8/3/1887:Rupert Brooke, English poet
+8/3/1903:Habib Bourguiba, first president of Tunisia
 8/3/1926:Tony Bennett, American singer
 8/3/1940:Martin Sheen, American actor
 8/4/1792:Percy Bysshe Shelley, English Romantic poet
@@ -38,6 +40,7 @@
 8/7/1867:Emil Nolde, German Expressionist painter
 8/7/1876:Mata Hari, Dutch dancer executed as a spy
 8/7/1925:M. S. Swaminathan, Indian agricultural scientist (Green Revolution)
+8/7/1932:Abebe Bikila, Ethiopian marathon runner, Olympic champion barefoot
 8/7/1942:Garrison Keillor, American humorist and radio host
 8/7/1975:Charlize Theron, South African-American actress
 8/8/1879:Emiliano Zapata, Mexican revolutionary leader
@@ -70,12 +73,15 @@
 8/14/1867:John Galsworthy, English novelist and Nobel laureate
 8/14/1945:Steve Martin, American comedian and actor
 8/14/1959:Magic Johnson, American basketball player
+8/14/1973:Jay-Jay Okocha, Nigerian footballer
 8/15/1769:Napoleon Bonaparte, French emperor
 8/15/1771:Walter Scott, Scottish novelist (Ivanhoe)
 8/15/1872:Sri Aurobindo, Indian philosopher and nationalist
 8/15/1892:Louis de Broglie, French physicist (matter waves)
+8/15/1976:Abiy Ahmed, Ethiopian prime minister, Nobel Peace laureate
 8/16/1832:Wilhelm Wundt, German founder of experimental psychology
 8/16/1845:Gabriel Lippmann, French physicist (colour photography)
+8/16/1913:Menachem Begin, Israeli prime minister, Nobel Peace laureate
 8/16/1920:Charles Bukowski, American poet and novelist
 8/16/1958:Madonna, American singer
 8/17/1786:Davy Crockett, American frontiersman and politician
@@ -121,6 +127,7 @@
 8/25/1911:Vo Nguyen Giap, Vietnamese general
 8/25/1918:Leonard Bernstein, American composer and conductor
 8/25/1930:Sean Connery, Scottish actor
+8/25/1949:Salif Keita, Malian singer
 8/26/1740:Joseph-Michel Montgolfier, French balloon pioneer
 8/26/1743:Antoine Lavoisier, French chemist
 8/26/1880:Guillaume Apollinaire, French poet
@@ -150,3 +157,4 @@
 8/31/1945:Van Morrison, Northern Irish singer
 8/31/1949:Richard Gere, American actor
 8/31/1956:Tsai Ing-wen, Taiwanese president from 2016 to 2024
+8/31/1970:Rania Al Abdullah, Jordanian queen and education advocate
