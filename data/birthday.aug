@@ -17,6 +17,7 @@
 8/2/1923:Shimon Peres, Israeli prime minister and president
 8/2/1924:James Baldwin, American novelist and essayist
 8/2/1932:Peter O'Toole, British-Irish actor (Lawrence of Arabia)
+8/2/1942:Isabel Allende, Chilean novelist (The House of the Spirits)
 8/3/1811:Elisha Otis, American inventor of the safety elevator
 8/3/1887:Rupert Brooke, English poet
 8/3/1903:Habib Bourguiba, first president of Tunisia
@@ -42,6 +43,7 @@
 8/7/1925:M. S. Swaminathan, Indian agricultural scientist (Green Revolution)
 8/7/1932:Abebe Bikila, Ethiopian marathon runner, Olympic champion barefoot
 8/7/1942:Garrison Keillor, American humorist and radio host
+8/7/1942:Caetano Veloso, Brazilian singer and songwriter
 8/7/1975:Charlize Theron, South African-American actress
 8/8/1879:Emiliano Zapata, Mexican revolutionary leader
 8/8/1902:Paul Dirac, English theoretical physicist
@@ -54,6 +56,7 @@
 8/10/1814:Henri Nestle, Swiss founder of the Nestle food company
 8/10/1865:Alexander Glazunov, Russian composer
 8/10/1874:Herbert Hoover, 31st president of the United States
+8/10/1912:Jorge Amado, Brazilian novelist (Dona Flor and Her Two Husbands)
 8/10/1960:Antonio Banderas, Spanish actor
 8/11/1897:Enid Blyton, English children's author
 8/11/1921:Alex Haley, American writer (Roots)
@@ -62,6 +65,7 @@
 8/12/1762:George IV, king of the United Kingdom
 8/12/1881:Cecil B. DeMille, American film director and producer
 8/12/1887:Erwin Schroedinger, Austrian physicist (wave equation)
+8/12/1911:Cantinflas, Mexican comic actor
 8/12/1919:Vikram Sarabhai, Indian physicist, founder of the space programme
 8/12/1971:Pete Sampras, American tennis champion
 8/13/1818:Lucy Stone, American suffragist and abolitionist
@@ -78,6 +82,7 @@
 8/15/1771:Walter Scott, Scottish novelist (Ivanhoe)
 8/15/1872:Sri Aurobindo, Indian philosopher and nationalist
 8/15/1892:Louis de Broglie, French physicist (matter waves)
+8/15/1963:Alejandro Gonzalez Inarritu, Mexican film director (The Revenant)
 8/15/1976:Abiy Ahmed, Ethiopian prime minister, Nobel Peace laureate
 8/16/1832:Wilhelm Wundt, German founder of experimental psychology
 8/16/1845:Gabriel Lippmann, French physicist (colour photography)
@@ -100,6 +105,7 @@
 8/19/1902:Ogden Nash, American writer of light verse
 8/19/1946:Bill Clinton, 42nd president of the United States
 8/19/1967:Satya Nadella, Indian-American head of Microsoft
+8/20/1778:Bernardo O'Higgins, Chilean independence leader
 8/20/1779:Jons Jacob Berzelius, Swedish chemist
 8/20/1833:Benjamin Harrison, 23rd president of the United States
 8/20/1890:H. P. Lovecraft, American horror writer
@@ -124,6 +130,7 @@
 8/24/1947:Paulo Coelho, Brazilian novelist (The Alchemist)
 8/25/1744:Johann Gottfried Herder, German philosopher and poet
 8/25/1841:Emil Theodor Kocher, Swiss surgeon and Nobel laureate
+8/25/1899:Rufino Tamayo, Mexican painter
 8/25/1911:Vo Nguyen Giap, Vietnamese general
 8/25/1918:Leonard Bernstein, American composer and conductor
 8/25/1930:Sean Connery, Scottish actor
@@ -132,6 +139,7 @@
 8/26/1743:Antoine Lavoisier, French chemist
 8/26/1880:Guillaume Apollinaire, French poet
 8/26/1910:Mother Teresa, Albanian-Indian nun and missionary
+8/26/1914:Julio Cortazar, Argentine writer (Hopscotch)
 8/27/1770:Georg Wilhelm Friedrich Hegel, German philosopher
 8/27/1877:Charles Rolls, English co-founder of Rolls-Royce
 8/27/1896:Kenji Miyazawa, Japanese poet and children's writer
