@@ -14,6 +14,7 @@
 8/1/1933:Meena Kumari, Indian film actress
 8/1/1936:Yves Saint Laurent, French fashion designer
 8/2/1834:Frederic Auguste Bartholdi, French sculptor (Statue of Liberty)
+8/2/1861:Edith Cowan, Australian reformer, first woman in an Australian parliament
 8/2/1923:Shimon Peres, Israeli prime minister and president
 8/2/1924:James Baldwin, American novelist and essayist
 8/2/1932:Peter O'Toole, British-Irish actor (Lawrence of Arabia)
@@ -52,6 +53,7 @@
 8/8/1981:Roger Federer, Swiss tennis champion
 8/9/1776:Amedeo Avogadro, Italian chemist and physicist
 8/9/1896:Jean Piaget, Swiss developmental psychologist
+8/9/1938:Rod Laver, Australian tennis player, twice Grand Slam winner
 8/9/1963:Whitney Houston, American singer
 8/10/1814:Henri Nestle, Swiss founder of the Nestle food company
 8/10/1865:Alexander Glazunov, Russian composer
@@ -89,6 +91,7 @@
 8/16/1913:Menachem Begin, Israeli prime minister, Nobel Peace laureate
 8/16/1920:Charles Bukowski, American poet and novelist
 8/16/1958:Madonna, American singer
+8/16/1975:Taika Waititi, New Zealand film director
 8/17/1786:Davy Crockett, American frontiersman and politician
 8/17/1887:Marcus Garvey, Jamaican political activist
 8/17/1932:V. S. Naipaul, Trinidad-born British writer and Nobel laureate
@@ -130,7 +133,6 @@
 8/24/1947:Paulo Coelho, Brazilian novelist (The Alchemist)
 8/25/1744:Johann Gottfried Herder, German philosopher and poet
 8/25/1841:Emil Theodor Kocher, Swiss surgeon and Nobel laureate
-8/25/1899:Rufino Tamayo, Mexican painter
 8/25/1911:Vo Nguyen Giap, Vietnamese general
 8/25/1918:Leonard Bernstein, American composer and conductor
 8/25/1930:Sean Connery, Scottish actor
@@ -145,8 +147,10 @@
 8/27/1896:Kenji Miyazawa, Japanese poet and children's writer
 8/27/1908:Donald Bradman, Australian cricketer
 8/27/1908:Lyndon B. Johnson, 36th president of the United States
+8/27/1908:Don Bradman, Australian cricketer
 8/28/1749:Johann Wolfgang von Goethe, German poet (Faust)
 8/28/1833:Edward Burne-Jones, English painter
+8/28/1924:Janet Frame, New Zealand novelist
 8/28/1957:Ai Weiwei, Chinese artist and activist
 8/28/1965:Shania Twain, Canadian singer
 8/28/1969:Jack Black, American actor and musician
