@@ -22,6 +22,7 @@
 8/3/1811:Elisha Otis, American inventor of the safety elevator
 8/3/1887:Rupert Brooke, English poet
 8/3/1903:Habib Bourguiba, first president of Tunisia
+8/3/1904:Dolores del Rio, Mexican film actress
 8/3/1926:Tony Bennett, American singer
 8/3/1940:Martin Sheen, American actor
 8/4/1792:Percy Bysshe Shelley, English Romantic poet
@@ -34,6 +35,7 @@
 8/5/1906:John Huston, American film director
 8/5/1930:Neil Armstrong, American astronaut, first person on the Moon
 8/5/1957:Shigeru Ban, Japanese architect
+8/5/1974:Kajol, Indian actress
 8/6/1809:Alfred Tennyson, English poet laureate
 8/6/1881:Alexander Fleming, Scottish bacteriologist (penicillin)
 8/6/1911:Lucille Ball, American comedian and actress
@@ -51,17 +53,21 @@
 8/8/1937:Dustin Hoffman, American actor
 8/8/1969:Faye Wong, Chinese singer and actress
 8/8/1981:Roger Federer, Swiss tennis champion
+8/8/1994:Mirabai Chanu, Indian weightlifter
 8/9/1776:Amedeo Avogadro, Italian chemist and physicist
 8/9/1896:Jean Piaget, Swiss developmental psychologist
 8/9/1938:Rod Laver, Australian tennis player, twice Grand Slam winner
 8/9/1963:Whitney Houston, American singer
+8/9/1993:Dipa Karmakar, Indian gymnast
 8/10/1814:Henri Nestle, Swiss founder of the Nestle food company
 8/10/1865:Alexander Glazunov, Russian composer
 8/10/1874:Herbert Hoover, 31st president of the United States
 8/10/1912:Jorge Amado, Brazilian novelist (Dona Flor and Her Two Husbands)
 8/10/1960:Antonio Banderas, Spanish actor
+8/10/1977:Luciana Aymar, Argentine field hockey player
 8/11/1897:Enid Blyton, English children's author
 8/11/1921:Alex Haley, American writer (Roots)
+8/11/1938:Bapsi Sidhwa, Pakistani novelist (Ice-Candy-Man)
 8/11/1950:Steve Wozniak, American co-founder of Apple
 8/11/1953:Hulk Hogan, American professional wrestler
 8/12/1762:George IV, king of the United Kingdom
@@ -69,6 +75,7 @@
 8/12/1887:Erwin Schroedinger, Austrian physicist (wave equation)
 8/12/1911:Cantinflas, Mexican comic actor
 8/12/1919:Vikram Sarabhai, Indian physicist, founder of the space programme
+8/12/1932:Sirikit, Thai queen from 1950 to 2016
 8/12/1971:Pete Sampras, American tennis champion
 8/13/1818:Lucy Stone, American suffragist and abolitionist
 8/13/1860:Annie Oakley, American sharpshooter
@@ -92,6 +99,7 @@
 8/16/1920:Charles Bukowski, American poet and novelist
 8/16/1958:Madonna, American singer
 8/16/1975:Taika Waititi, New Zealand film director
+8/16/1978:Fu Mingxia, Chinese diver, Olympic champion at thirteen
 8/17/1786:Davy Crockett, American frontiersman and politician
 8/17/1887:Marcus Garvey, Jamaican political activist
 8/17/1932:V. S. Naipaul, Trinidad-born British writer and Nobel laureate
@@ -102,11 +110,13 @@
 8/18/1934:Roberto Clemente, Puerto Rican baseball player
 8/18/1934:Gulzar, Indian poet, lyricist and film director
 8/18/1936:Robert Redford, American actor and director
+8/18/1959:Nirmala Sitharaman, Indian finance minister
 8/19/1631:John Dryden, English poet and playwright
 8/19/1871:Orville Wright, American aviation pioneer
 8/19/1883:Coco Chanel, French fashion designer
 8/19/1902:Ogden Nash, American writer of light verse
 8/19/1946:Bill Clinton, 42nd president of the United States
+8/19/1950:Sudha Murty, Indian writer and philanthropist
 8/19/1967:Satya Nadella, Indian-American head of Microsoft
 8/20/1778:Bernardo O'Higgins, Chilean independence leader
 8/20/1779:Jons Jacob Berzelius, Swedish chemist
@@ -125,6 +135,9 @@
 8/23/1754:Louis XVI, king of France
 8/23/1769:Georges Cuvier, French naturalist (palaeontology)
 8/23/1912:Gene Kelly, American dancer and actor
+8/23/1923:Nazik al-Malaika, Iraqi poet
+8/23/1954:Halimah Yacob, Singaporean president, the first woman
+8/23/1961:Sunita Narain, Indian environmentalist
 8/23/1963:Park Chan-wook, South Korean film director (Oldboy)
 8/23/1978:Kobe Bryant, American basketball player
 8/24/1759:William Wilberforce, English campaigner against the slave trade
@@ -137,23 +150,27 @@
 8/25/1918:Leonard Bernstein, American composer and conductor
 8/25/1930:Sean Connery, Scottish actor
 8/25/1949:Salif Keita, Malian singer
+8/25/1962:Taslima Nasrin, Bangladeshi writer
 8/26/1740:Joseph-Michel Montgolfier, French balloon pioneer
 8/26/1743:Antoine Lavoisier, French chemist
 8/26/1880:Guillaume Apollinaire, French poet
 8/26/1910:Mother Teresa, Albanian-Indian nun and missionary
 8/26/1914:Julio Cortazar, Argentine writer (Hopscotch)
+8/26/1962:Sri Mulyani Indrawati, Indonesian economist and finance minister
 8/27/1770:Georg Wilhelm Friedrich Hegel, German philosopher
 8/27/1877:Charles Rolls, English co-founder of Rolls-Royce
 8/27/1896:Kenji Miyazawa, Japanese poet and children's writer
 8/27/1908:Donald Bradman, Australian cricketer
 8/27/1908:Lyndon B. Johnson, 36th president of the United States
 8/27/1908:Don Bradman, Australian cricketer
+8/27/1941:Cesaria Evora, Cape Verdean singer of mornas
 8/28/1749:Johann Wolfgang von Goethe, German poet (Faust)
 8/28/1833:Edward Burne-Jones, English painter
 8/28/1924:Janet Frame, New Zealand novelist
 8/28/1957:Ai Weiwei, Chinese artist and activist
 8/28/1965:Shania Twain, Canadian singer
 8/28/1969:Jack Black, American actor and musician
+8/28/1994:Ons Jabeur, Tunisian tennis player
 8/29/1876:Kim Gu, Korean independence leader
 8/29/1905:Dhyan Chand, Indian field hockey player
 8/29/1915:Ingrid Bergman, Swedish actress (Casablanca)
