@@ -35,8 +35,10 @@
 8/7/1964:Congress passes the Gulf of Tonkin Resolution
 8/7/1974:Philippe Petit walks a tightrope between the Twin Towers in New York
 8/7/1998:Bombs destroy the United States embassies in Nairobi and Dar es Salaam
+8/8/1942:The Indian National Congress passes the Quit India resolution in Bombay
 8/8/1945:The Soviet Union declares war on Japan
 8/8/1963:Robbers hold up a Royal Mail train in the Great Train Robbery
+8/8/1967:Five nations found ASEAN in Bangkok, Thailand
 8/8/1969:The Beatles are photographed crossing Abbey Road
 8/8/1974:Richard Nixon announces his resignation as President
 8/8/2008:The Summer Olympic Games open in Beijing
@@ -67,6 +69,7 @@
 8/15/1914:The Panama Canal opens to traffic
 8/15/1945:Emperor Hirohito announces Japan's surrender in a radio broadcast
 8/15/1947:India becomes independent from Britain
+8/15/1948:The Republic of Korea is founded in Seoul
 8/15/1960:The Republic of the Congo becomes independent from France
 8/15/1969:The Woodstock music festival begins in New York State
 8/16/1819:Cavalry charge a reform meeting in Manchester in the Peterloo Massacre
@@ -96,6 +99,7 @@
 8/21/1831:Nat Turner leads a slave rebellion in Virginia
 8/21/1911:The Mona Lisa is stolen from the Louvre
 8/21/1959:Hawaii becomes the 50th state of the United States
+8/21/1983:Benigno Aquino Jr. is shot dead at Manila airport, Philippines
 8/21/2017:A total solar eclipse crosses the United States from coast to coast
 8/22/1485:Henry Tudor defeats Richard III at the Battle of Bosworth Field
 8/22/1851:The yacht America wins the race that gives the America's Cup its name
@@ -106,6 +110,7 @@
 8/23/1942:The German assault on Stalingrad begins with a massive air raid
 8/23/1966:Lunar Orbiter 1 takes the first picture of Earth from near the Moon
 8/23/1989:Two million people form a human chain across the Baltic states
+8/23/2023:India's Chandrayaan-3 lands near the south pole of the Moon
 8/24/410:The Visigoths under Alaric sack Rome
 8/24/1572:The St. Bartholomew's Day massacre of Huguenots begins in Paris
 8/24/1814:British troops burn the White House and the Capitol in Washington
