@@ -25,11 +25,14 @@
 8/5/1914:The first electric traffic signal is installed in Cleveland, Ohio
 8/5/1963:The Partial Nuclear Test Ban Treaty is signed in Moscow
 8/5/2011:NASA launches the Juno probe to Jupiter
+8/5/2016:The Summer Olympic Games open in Rio de Janeiro, the first in South America
 8/6/1806:Francis II abdicates, ending the Holy Roman Empire
+8/6/1825:Bolivia declares its independence
 8/6/1926:Gertrude Ederle becomes the first woman to swim the English Channel
 8/6/1945:An American atomic bomb destroys Hiroshima
 8/6/1962:Jamaica becomes independent from Britain
 8/6/1991:Tim Berners-Lee makes the World Wide Web project public
+8/7/1819:Bolivar wins the Battle of Boyaca, Colombia
 8/7/1942:United States Marines land on Guadalcanal
 8/7/1947:Thor Heyerdahl's raft Kon-Tiki runs aground on a Polynesian reef
 8/7/1964:Congress passes the Gulf of Tonkin Resolution
@@ -44,10 +47,12 @@
 8/8/2008:The Summer Olympic Games open in Beijing
 8/9/-48:Julius Caesar defeats Pompey at the Battle of Pharsalus
 8/9/1945:An American atomic bomb destroys Nagasaki
+8/9/1956:Some 20,000 women march in Pretoria, South Africa, against the pass laws
 8/9/1965:Singapore separates from Malaysia and becomes independent
 8/9/1974:Gerald Ford is sworn in as President after Nixon resigns
 8/10/1519:Magellan's five ships leave Seville to seek a western route to Asia
 8/10/1792:Revolutionaries storm the Tuileries Palace in Paris
+8/10/1809:Quito declares self-rule, the first cry of independence in Spanish America
 8/10/1821:Missouri becomes the 24th state of the United States
 8/10/1846:The Smithsonian Institution is established in Washington
 8/10/1990:The Magellan probe goes into orbit around Venus
