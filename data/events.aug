@@ -26,6 +26,7 @@
 8/5/1963:The Partial Nuclear Test Ban Treaty is signed in Moscow
 8/5/2011:NASA launches the Juno probe to Jupiter
 8/5/2016:The Summer Olympic Games open in Rio de Janeiro, the first in South America
+8/6/1538:Gonzalo Jimenez de Quesada founds Bogota, Colombia
 8/6/1806:Francis II abdicates, ending the Holy Roman Empire
 8/6/1825:Bolivia declares its independence
 8/6/1926:Gertrude Ederle becomes the first woman to swim the English Channel
@@ -35,6 +36,7 @@
 8/7/1819:Bolivar wins the Battle of Boyaca, Colombia
 8/7/1942:United States Marines land on Guadalcanal
 8/7/1947:Thor Heyerdahl's raft Kon-Tiki runs aground on a Polynesian reef
+8/7/1960:Ivory Coast becomes independent of France
 8/7/1964:Congress passes the Gulf of Tonkin Resolution
 8/7/1974:Philippe Petit walks a tightrope between the Twin Towers in New York
 8/7/1998:Bombs destroy the United States embassies in Nairobi and Dar es Salaam
@@ -119,6 +121,7 @@
 8/24/410:The Visigoths under Alaric sack Rome
 8/24/1572:The St. Bartholomew's Day massacre of Huguenots begins in Paris
 8/24/1814:British troops burn the White House and the Capitol in Washington
+8/24/1954:Brazil's president Getulio Vargas shoots himself in the presidential palace
 8/24/1991:Ukraine declares its independence
 8/24/2006:Astronomers reclassify Pluto as a dwarf planet
 8/25/1825:Uruguay declares its independence
