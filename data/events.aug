@@ -26,6 +26,8 @@
 8/5/1963:The Partial Nuclear Test Ban Treaty is signed in Moscow
 8/5/2011:NASA launches the Juno probe to Jupiter
 8/5/2016:The Summer Olympic Games open in Rio de Janeiro, the first in South America
+8/5/2019:India revokes the special status of Jammu and Kashmir
+8/5/2024:Sheikh Hasina resigns and flees Bangladesh after mass protests
 8/6/1538:Gonzalo Jimenez de Quesada founds Bogota, Colombia
 8/6/1806:Francis II abdicates, ending the Holy Roman Empire
 8/6/1825:Bolivia declares its independence
@@ -40,6 +42,7 @@
 8/7/1964:Congress passes the Gulf of Tonkin Resolution
 8/7/1974:Philippe Petit walks a tightrope between the Twin Towers in New York
 8/7/1998:Bombs destroy the United States embassies in Nairobi and Dar es Salaam
+8/7/2021:Neeraj Chopra wins India's first Olympic gold in athletics, in Tokyo
 8/8/1942:The Indian National Congress passes the Quit India resolution in Bombay
 8/8/1945:The Soviet Union declares war on Japan
 8/8/1963:Robbers hold up a Royal Mail train in the Great Train Robbery
@@ -61,6 +64,7 @@
 8/11/1965:Riots break out in the Watts district of Los Angeles
 8/11/1984:President Reagan jokes into an open microphone about bombing the USSR
 8/11/1999:A total solar eclipse crosses Europe and Asia
+8/11/2008:Abhinav Bindra wins India's first individual Olympic gold, in Beijing
 8/12/1851:Isaac Singer is granted a patent for his sewing machine
 8/12/1960:The balloon satellite Echo 1 is launched
 8/12/1981:IBM introduces its Personal Computer
@@ -79,6 +83,8 @@
 8/15/1948:The Republic of Korea is founded in Seoul
 8/15/1960:The Republic of the Congo becomes independent from France
 8/15/1969:The Woodstock music festival begins in New York State
+8/15/1975:Sheikh Mujibur Rahman is assassinated in Dhaka, Bangladesh
+8/15/2021:The Taliban enter Kabul as the Afghan government collapses
 8/16/1819:Cavalry charge a reform meeting in Manchester in the Peterloo Massacre
 8/16/1896:Gold is found in the Klondike, starting a gold rush
 8/16/1960:Cyprus becomes independent from Britain
