@@ -49,6 +49,7 @@
 8/8/1967:Five nations found ASEAN in Bangkok, Thailand
 8/8/1969:The Beatles are photographed crossing Abbey Road
 8/8/1974:Richard Nixon announces his resignation as President
+8/8/1988:Pro-democracy protests begin across Burma
 8/8/2008:The Summer Olympic Games open in Beijing
 8/9/-48:Julius Caesar defeats Pompey at the Battle of Pharsalus
 8/9/1945:An American atomic bomb destroys Nagasaki
@@ -117,6 +118,7 @@
 8/22/1485:Henry Tudor defeats Richard III at the Battle of Bosworth Field
 8/22/1851:The yacht America wins the race that gives the America's Cup its name
 8/22/1864:The first Geneva Convention is signed
+8/22/1910:Japan and Korea sign the treaty of annexation
 8/22/1922:Irish leader Michael Collins is killed in an ambush
 8/23/1305:The Scottish leader William Wallace is executed in London
 8/23/1939:Germany and the Soviet Union sign the Molotov-Ribbentrop Pact
@@ -146,12 +148,14 @@
 8/28/1955:The teenager Emmett Till is abducted and murdered in Mississippi
 8/28/1963:Martin Luther King Jr. gives his "I Have a Dream" speech in Washington
 8/29/1842:The Treaty of Nanking ends the First Opium War
+8/29/1910:Japan's annexation of Korea takes effect
 8/29/1949:The Soviet Union tests its first atomic bomb
 8/29/1966:The Beatles play their last paid concert, in San Francisco
 8/29/2005:Hurricane Katrina strikes the Gulf Coast and floods New Orleans
 8/30/1918:Lenin is wounded in an assassination attempt in Moscow
 8/30/1963:The hotline between Washington and Moscow goes into service
 8/30/1984:The Space Shuttle Discovery makes its first flight
+8/30/1999:East Timor votes for independence from Indonesia
 8/31/1888:Mary Ann Nichols, the first canonical Ripper victim, is murdered
 8/31/1957:Malaya becomes independent from Britain
 8/31/1962:Trinidad and Tobago becomes independent from Britain
