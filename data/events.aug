@@ -1,5 +1,6 @@
-# Events in August. Dates are those of the calendar in use at the place and
-# time (Old Style in Britain before September 1752, for instance).
+# Events in August. Dates as the standard references give them: in Britain and
+# its colonies before September 1752 the Old Style date of the time, everywhere
+# else the Gregorian date from October 1582 (in Russia before 1918 as well).
 # Style: a short sentence in the present tense; a title is the one held at
 # the time. British spelling, but names as their owners write them (Pearl
 # Harbor, Labor Day); plain ASCII, a vowel with an umlaut written with an e
@@ -32,6 +33,7 @@
 8/6/1806:Francis II abdicates, ending the Holy Roman Empire
 8/6/1825:Bolivia declares its independence
 8/6/1926:Gertrude Ederle becomes the first woman to swim the English Channel
+8/6/1932:The first Venice Film Festival opens
 8/6/1945:An American atomic bomb destroys Hiroshima
 8/6/1962:Jamaica becomes independent from Britain
 8/6/1991:Tim Berners-Lee makes the World Wide Web project public
@@ -72,6 +74,7 @@
 8/12/2000:The Russian submarine Kursk sinks in the Barents Sea
 8/13/1521:Hernan Cortes captures the Aztec capital Tenochtitlan
 8/13/1704:English and Austrian forces win the Battle of Blenheim
+8/13/1876:The first Bayreuth Festival opens with Wagner's Ring cycle
 8/13/1961:East Germany begins building the Berlin Wall
 8/13/2004:The Summer Olympic Games open in Athens
 8/14/1935:President Roosevelt signs the Social Security Act
@@ -137,6 +140,7 @@
 8/25/1944:Paris is liberated from German occupation
 8/25/1989:Voyager 2 flies past Neptune
 8/25/2012:Voyager 1 crosses into interstellar space
+8/26/1768:James Cook sails from Plymouth on his first voyage
 8/26/1789:France's National Assembly adopts the Declaration of the Rights of Man
 8/26/1883:The volcano Krakatoa begins its climactic eruption
 8/26/1920:The 19th Amendment is certified, granting women the vote in the US
