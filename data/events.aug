@@ -88,6 +88,7 @@
 8/15/1960:The Republic of the Congo becomes independent from France
 8/15/1969:The Woodstock music festival begins in New York State
 8/15/1975:Sheikh Mujibur Rahman is assassinated in Dhaka, Bangladesh
+8/15/2005:Israel begins withdrawing its settlers from Gaza
 8/15/2021:The Taliban enter Kabul as the Afghan government collapses
 8/16/1819:Cavalry charge a reform meeting in Manchester in the Peterloo Massacre
 8/16/1896:Gold is found in the Klondike, starting a gold rush
@@ -106,12 +107,14 @@
 8/19/14:The Roman emperor Augustus dies
 8/19/1839:The daguerreotype photographic process is made public in Paris
 8/19/1942:Allied troops make a costly raid on Dieppe
+8/19/1953:A coup overthrows Iran's prime minister Mohammad Mosaddegh
 8/19/1960:Francis Gary Powers is sentenced in Moscow for his U-2 flight
 8/19/1991:Hardliners attempt a coup against Mikhail Gorbachev
 8/20/1940:Leon Trotsky is attacked with an ice axe in Mexico City
 8/20/1968:Warsaw Pact forces invade Czechoslovakia
 8/20/1975:NASA launches the Viking 1 Mars probe
 8/20/1977:NASA launches the Voyager 2 probe
+8/20/1988:A ceasefire ends the Iran-Iraq war
 8/20/1991:Estonia declares the restoration of its independence
 8/21/1831:Nat Turner leads a slave rebellion in Virginia
 8/21/1911:The Mona Lisa is stolen from the Louvre
@@ -140,6 +143,7 @@
 8/25/1944:Paris is liberated from German occupation
 8/25/1989:Voyager 2 flies past Neptune
 8/25/2012:Voyager 1 crosses into interstellar space
+8/26/1071:The Seljuk Turks defeat the Byzantines at Manzikert
 8/26/1768:James Cook sails from Plymouth on his first voyage
 8/26/1789:France's National Assembly adopts the Declaration of the Rights of Man
 8/26/1883:The volcano Krakatoa begins its climactic eruption
@@ -151,6 +155,7 @@
 8/28/1845:The first issue of Scientific American is published
 8/28/1955:The teenager Emmett Till is abducted and murdered in Mississippi
 8/28/1963:Martin Luther King Jr. gives his "I Have a Dream" speech in Washington
+8/29/1526:The Ottomans defeat Hungary at the Battle of Mohacs
 8/29/1842:The Treaty of Nanking ends the First Opium War
 8/29/1910:Japan's annexation of Korea takes effect
 8/29/1949:The Soviet Union tests its first atomic bomb
