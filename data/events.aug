@@ -8,6 +8,7 @@
 8/1/1834:The abolition of slavery takes effect throughout the British Empire
 8/1/1876:Colorado becomes the 38th state of the United States
 8/1/1914:Germany declares war on Russia
+8/1/1936:The Summer Olympic Games open in Berlin
 8/1/1944:The Polish Home Army begins the Warsaw Uprising
 8/1/1981:The music television channel MTV begins broadcasting
 8/2/-216:Hannibal destroys a much larger Roman army at the Battle of Cannae
@@ -54,10 +55,13 @@
 8/8/1988:Pro-democracy protests begin across Burma
 8/8/2008:The Summer Olympic Games open in Beijing
 8/9/-48:Julius Caesar defeats Pompey at the Battle of Pharsalus
+8/9/1936:Jesse Owens wins his fourth gold medal at the Berlin Olympics
+8/9/1936:Sohn Kee-chung of Korea, running for Japan, wins the Olympic marathon
 8/9/1945:An American atomic bomb destroys Nagasaki
 8/9/1956:Some 20,000 women march in Pretoria, South Africa, against the pass laws
 8/9/1965:Singapore separates from Malaysia and becomes independent
 8/9/1974:Gerald Ford is sworn in as President after Nixon resigns
+8/9/2012:David Rudisha of Kenya runs 800 metres in 1:40.91 at the London Olympics
 8/10/1519:Magellan's five ships leave Seville to seek a western route to Asia
 8/10/1792:Revolutionaries storm the Tuileries Palace in Paris
 8/10/1809:Quito declares self-rule, the first cry of independence in Spanish America
@@ -81,6 +85,7 @@
 8/14/1941:Roosevelt and Churchill issue the Atlantic Charter
 8/14/1947:Pakistan becomes independent
 8/14/2003:A massive blackout hits the northeastern United States and Canada
+8/14/2016:Wayde van Niekerk of South Africa runs 400 metres in 43.03 in Rio
 8/15/1914:The Panama Canal opens to traffic
 8/15/1945:Emperor Hirohito announces Japan's surrender in a radio broadcast
 8/15/1947:India becomes independent from Britain
@@ -116,6 +121,7 @@
 8/20/1977:NASA launches the Voyager 2 probe
 8/20/1988:A ceasefire ends the Iran-Iraq war
 8/20/1991:Estonia declares the restoration of its independence
+8/20/2009:Usain Bolt of Jamaica runs 200 metres in 19.19 seconds in Berlin
 8/21/1831:Nat Turner leads a slave rebellion in Virginia
 8/21/1911:The Mona Lisa is stolen from the Louvre
 8/21/1959:Hawaii becomes the 50th state of the United States
