@@ -73,6 +73,7 @@
 8/11/1999:A total solar eclipse crosses Europe and Asia
 8/11/2008:Abhinav Bindra wins India's first individual Olympic gold, in Beijing
 8/12/1851:Isaac Singer is granted a patent for his sewing machine
+8/12/1883:The last quagga dies at Amsterdam zoo
 8/12/1960:The balloon satellite Echo 1 is launched
 8/12/1981:IBM introduces its Personal Computer
 8/12/2000:The Russian submarine Kursk sinks in the Barents Sea
@@ -93,6 +94,7 @@
 8/15/1960:The Republic of the Congo becomes independent from France
 8/15/1969:The Woodstock music festival begins in New York State
 8/15/1975:Sheikh Mujibur Rahman is assassinated in Dhaka, Bangladesh
+8/15/1975:The Hindi film "Sholay" opens in India
 8/15/2005:Israel begins withdrawing its settlers from Gaza
 8/15/2021:The Taliban enter Kabul as the Afghan government collapses
 8/16/1819:Cavalry charge a reform meeting in Manchester in the Peterloo Massacre
@@ -154,6 +156,7 @@
 8/26/1789:France's National Assembly adopts the Declaration of the Rights of Man
 8/26/1883:The volcano Krakatoa begins its climactic eruption
 8/26/1920:The 19th Amendment is certified, granting women the vote in the US
+8/26/1955:Satyajit Ray's film "Pather Panchali" opens in Calcutta
 8/27/1859:Edwin Drake strikes oil at Titusville, Pennsylvania
 8/27/1883:Krakatoa explodes in one of the loudest sounds in recorded history
 8/27/1896:Britain defeats Zanzibar in a war lasting under an hour
