@@ -124,6 +124,7 @@
 8/20/1988:A ceasefire ends the Iran-Iraq war
 8/20/1991:Estonia declares the restoration of its independence
 8/20/2009:Usain Bolt of Jamaica runs 200 metres in 19.19 seconds in Berlin
+8/20/2023:Spain wins the women's football World Cup in Sydney, Australia
 8/21/1831:Nat Turner leads a slave rebellion in Virginia
 8/21/1911:The Mona Lisa is stolen from the Louvre
 8/21/1959:Hawaii becomes the 50th state of the United States
@@ -149,6 +150,7 @@
 8/25/1825:Uruguay declares its independence
 8/25/1835:The New York Sun begins its "Great Moon Hoax" articles
 8/25/1944:Paris is liberated from German occupation
+8/25/1960:The Summer Olympic Games open in Rome
 8/25/1989:Voyager 2 flies past Neptune
 8/25/2012:Voyager 1 crosses into interstellar space
 8/26/1071:The Seljuk Turks defeat the Byzantines at Manzikert
@@ -157,6 +159,7 @@
 8/26/1883:The volcano Krakatoa begins its climactic eruption
 8/26/1920:The 19th Amendment is certified, granting women the vote in the US
 8/26/1955:Satyajit Ray's film "Pather Panchali" opens in Calcutta
+8/26/1972:The Summer Olympic Games open in Munich, West Germany
 8/27/1859:Edwin Drake strikes oil at Titusville, Pennsylvania
 8/27/1883:Krakatoa explodes in one of the loudest sounds in recorded history
 8/27/1896:Britain defeats Zanzibar in a war lasting under an hour
