@@ -12,7 +12,9 @@
 8/1/1770:William Clark, American explorer (Lewis and Clark expedition)
 8/1/1819:Herman Melville, American novelist (Moby-Dick)
 8/1/1933:Meena Kumari, Indian film actress
+8/1/1933:Ko Un, South Korean poet
 8/1/1936:Yves Saint Laurent, French fashion designer
+8/1/1976:Nwankwo Kanu, Nigerian footballer
 8/2/1834:Frederic Auguste Bartholdi, French sculptor (Statue of Liberty)
 8/2/1861:Edith Cowan, Australian reformer, first woman in an Australian parliament
 8/2/1923:Shimon Peres, Israeli prime minister and president
@@ -25,10 +27,13 @@
 8/3/1904:Dolores del Rio, Mexican film actress
 8/3/1926:Tony Bennett, American singer
 8/3/1940:Martin Sheen, American actor
+8/3/1964:Lucky Dube, South African reggae singer
 8/4/1792:Percy Bysshe Shelley, English Romantic poet
 8/4/1900:Elizabeth Bowes-Lyon, British queen consort and Queen Mother
 8/4/1901:Louis Armstrong, American jazz trumpeter and singer
 8/4/1929:Kishore Kumar, Indian playback singer and actor
+8/4/1942:David Lange, New Zealand prime minister
+8/4/1960:Tim Winton, Australian novelist (Cloudstreet)
 8/4/1961:Barack Obama, 44th president of the United States
 8/5/1802:Niels Henrik Abel, Norwegian mathematician
 8/5/1850:Guy de Maupassant, French short story writer
@@ -51,13 +56,16 @@
 8/8/1879:Emiliano Zapata, Mexican revolutionary leader
 8/8/1902:Paul Dirac, English theoretical physicist
 8/8/1937:Dustin Hoffman, American actor
+8/8/1954:Kengo Kuma, Japanese architect
 8/8/1969:Faye Wong, Chinese singer and actress
 8/8/1981:Roger Federer, Swiss tennis champion
 8/8/1994:Mirabai Chanu, Indian weightlifter
 8/9/1776:Amedeo Avogadro, Italian chemist and physicist
 8/9/1896:Jean Piaget, Swiss developmental psychologist
+8/9/1914:Tove Jansson, Finnish writer and artist (the Moomins)
 8/9/1938:Rod Laver, Australian tennis player, twice Grand Slam winner
 8/9/1963:Whitney Houston, American singer
+8/9/1972:Juanes, Colombian singer
 8/9/1993:Dipa Karmakar, Indian gymnast
 8/10/1814:Henri Nestle, Swiss founder of the Nestle food company
 8/10/1865:Alexander Glazunov, Russian composer
@@ -76,6 +84,7 @@
 8/12/1911:Cantinflas, Mexican comic actor
 8/12/1919:Vikram Sarabhai, Indian physicist, founder of the space programme
 8/12/1932:Sirikit, Thai queen from 1950 to 2016
+8/12/1952:Chen Kaige, Chinese film director (Farewell My Concubine)
 8/12/1971:Pete Sampras, American tennis champion
 8/13/1818:Lucy Stone, American suffragist and abolitionist
 8/13/1860:Annie Oakley, American sharpshooter
@@ -104,12 +113,16 @@
 8/17/1887:Marcus Garvey, Jamaican political activist
 8/17/1932:V. S. Naipaul, Trinidad-born British writer and Nobel laureate
 8/17/1943:Robert De Niro, American actor
+8/17/1952:Nelson Piquet, Brazilian racing driver
+8/17/1952:Guillermo Vilas, Argentine tennis player
 8/18/1750:Antonio Salieri, Italian composer
 8/18/1774:Meriwether Lewis, American explorer (Lewis and Clark expedition)
 8/18/1900:Vijaya Lakshmi Pandit, Indian diplomat, UN General Assembly president
 8/18/1934:Roberto Clemente, Puerto Rican baseball player
 8/18/1934:Gulzar, Indian poet, lyricist and film director
 8/18/1936:Robert Redford, American actor and director
+8/18/1949:Rudy Hartono, Indonesian badminton player
+8/18/1957:Tan Dun, Chinese composer (Crouching Tiger, Hidden Dragon)
 8/18/1959:Nirmala Sitharaman, Indian finance minister
 8/19/1631:John Dryden, English poet and playwright
 8/19/1871:Orville Wright, American aviation pioneer
@@ -126,6 +139,7 @@
 8/21/1789:Augustin-Louis Cauchy, French mathematician
 8/21/1904:Count Basie, American jazz pianist and bandleader
 8/21/1936:Wilt Chamberlain, American basketball player
+8/21/1944:Peter Weir, Australian film director (Picnic at Hanging Rock)
 8/21/1986:Usain Bolt, Jamaican sprinter
 8/22/1862:Claude Debussy, French composer
 8/22/1902:Leni Riefenstahl, German film director and photographer
@@ -144,6 +158,7 @@
 8/24/1872:Max Beerbohm, English caricaturist and essayist
 8/24/1899:Jorge Luis Borges, Argentine writer
 8/24/1947:Paulo Coelho, Brazilian novelist (The Alchemist)
+8/24/1963:Hideo Kojima, Japanese video game designer (Metal Gear)
 8/25/1744:Johann Gottfried Herder, German philosopher and poet
 8/25/1841:Emil Theodor Kocher, Swiss surgeon and Nobel laureate
 8/25/1911:Vo Nguyen Giap, Vietnamese general
@@ -156,6 +171,7 @@
 8/26/1880:Guillaume Apollinaire, French poet
 8/26/1910:Mother Teresa, Albanian-Indian nun and missionary
 8/26/1914:Julio Cortazar, Argentine writer (Hopscotch)
+8/26/1954:Efren Reyes, Filipino pool player
 8/26/1962:Sri Mulyani Indrawati, Indonesian economist and finance minister
 8/27/1770:Georg Wilhelm Friedrich Hegel, German philosopher
 8/27/1877:Charles Rolls, English co-founder of Rolls-Royce
@@ -164,11 +180,14 @@
 8/27/1908:Lyndon B. Johnson, 36th president of the United States
 8/27/1908:Don Bradman, Australian cricketer
 8/27/1941:Cesaria Evora, Cape Verdean singer of mornas
+8/27/1976:Mark Webber, Australian racing driver
 8/28/1749:Johann Wolfgang von Goethe, German poet (Faust)
 8/28/1833:Edward Burne-Jones, English painter
 8/28/1924:Janet Frame, New Zealand novelist
+8/28/1940:Joseph Shabalala, South African founder of Ladysmith Black Mambazo
 8/28/1957:Ai Weiwei, Chinese artist and activist
 8/28/1965:Shania Twain, Canadian singer
+8/28/1965:Satoshi Tajiri, Japanese creator of Pokemon
 8/28/1969:Jack Black, American actor and musician
 8/28/1994:Ons Jabeur, Tunisian tennis player
 8/29/1876:Kim Gu, Korean independence leader
@@ -180,6 +199,7 @@
 8/30/1797:Mary Shelley, English novelist (Frankenstein)
 8/30/1871:Ernest Rutherford, New Zealand-born physicist (atomic nucleus)
 8/30/1930:Warren Buffett, American investor
+8/30/1937:Bruce McLaren, New Zealand racing driver and car maker
 8/31/1821:Hermann von Helmholtz, German physicist and physiologist
 8/31/1870:Maria Montessori, Italian physician and educator
 8/31/1919:Amrita Pritam, Indian Punjabi poet and novelist
