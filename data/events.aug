@@ -55,6 +55,7 @@
 8/8/1988:Pro-democracy protests begin across Burma
 8/8/2008:The Summer Olympic Games open in Beijing
 8/9/-48:Julius Caesar defeats Pompey at the Battle of Pharsalus
+8/9/378:The Goths defeat the Romans at Adrianople
 8/9/1936:Jesse Owens wins his fourth gold medal at the Berlin Olympics
 8/9/1936:Sohn Kee-chung of Korea, running for Japan, wins the Olympic marathon
 8/9/1945:An American atomic bomb destroys Nagasaki
@@ -103,6 +104,7 @@
 8/16/1977:Elvis Presley dies at Graceland in Memphis
 8/16/2009:Usain Bolt runs 100 metres in 9.58 seconds in Berlin
 8/17/1807:Robert Fulton's steamboat Clermont starts its first trip up the Hudson
+8/17/1850:Jose de San Martin dies in Boulogne-sur-Mer, France
 8/17/1945:Indonesia proclaims its independence
 8/17/1945:George Orwell's "Animal Farm" is published
 8/17/1978:Double Eagle II completes the first balloon crossing of the Atlantic
@@ -154,6 +156,7 @@
 8/25/1989:Voyager 2 flies past Neptune
 8/25/2012:Voyager 1 crosses into interstellar space
 8/26/1071:The Seljuk Turks defeat the Byzantines at Manzikert
+8/26/1346:The English defeat the French at Crecy
 8/26/1768:James Cook sails from Plymouth on his first voyage
 8/26/1789:France's National Assembly adopts the Declaration of the Rights of Man
 8/26/1883:The volcano Krakatoa begins its climactic eruption
