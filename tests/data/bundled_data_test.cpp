@@ -236,8 +236,9 @@ TEST(BundledData, BirthdaysAndEventsComeFromTheWholeWorld) {
         const double us_cap = std::string(kind) == "birthday." ? 0.25 : 0.20;
         EXPECT_LE(count["US"], us_cap * total);
         EXPECT_GE(count["OUT"], 0.30 * total);
-        // The word list places nearly every birthday; events say less.
-        EXPECT_LE(count[""], (std::string(kind) == "birthday." ? 0.02 : 0.20) * total);
+        // Every birthday names a nationality or country (the house style);
+        // events often say only what happened.
+        EXPECT_LE(count[""], (std::string(kind) == "birthday." ? 0 : 0.20) * total);
     }
 }
 
