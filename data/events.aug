@@ -8,6 +8,7 @@
 8/1/1834:The abolition of slavery takes effect throughout the British Empire
 8/1/1876:Colorado becomes the 38th state of the United States
 8/1/1914:Germany declares war on Russia
+8/1/1927:Communist troops rise at Nanchang, the birth of China's Red Army
 8/1/1936:The Summer Olympic Games open in Berlin
 8/1/1944:The Polish Home Army begins the Warsaw Uprising
 8/1/1981:The music television channel MTV begins broadcasting
@@ -56,6 +57,7 @@
 8/8/2008:The Summer Olympic Games open in Beijing
 8/9/-48:Julius Caesar defeats Pompey at the Battle of Pharsalus
 8/9/378:The Goths defeat the Romans at Adrianople
+8/9/1902:Edward VII is crowned
 8/9/1936:Jesse Owens wins his fourth gold medal at the Berlin Olympics
 8/9/1936:Sohn Kee-chung of Korea, running for Japan, wins the Olympic marathon
 8/9/1945:An American atomic bomb destroys Nagasaki
@@ -86,6 +88,7 @@
 8/14/1935:President Roosevelt signs the Social Security Act
 8/14/1941:Roosevelt and Churchill issue the Atlantic Charter
 8/14/1947:Pakistan becomes independent
+8/14/1973:Pakistan's constitution takes effect
 8/14/2003:A massive blackout hits the northeastern United States and Canada
 8/14/2016:Wayde van Niekerk of South Africa runs 400 metres in 43.03 in Rio
 8/15/1914:The Panama Canal opens to traffic
@@ -185,3 +188,4 @@
 8/31/1962:Trinidad and Tobago becomes independent from Britain
 8/31/1980:The Gdansk Agreement allows Polish workers to form Solidarity
 8/31/1997:Diana, Princess of Wales, dies in a car crash in Paris
+8/31/2016:Brazil's senate removes President Dilma Rousseff
