@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
@@ -144,12 +145,13 @@ std::string text_of(const std::string& line) {
 // month whose file is not read. And no one is born twice.
 TEST(BundledData, BirthsAreGregorianAndNamedOnce) {
     std::map<std::string, std::string> seen;
+    const std::regex plain_date(R"(\d{1,2}/\d{1,2}/-?\d{1,4})");
     for (const char* m : kMonths) {
         const std::string file = std::string("birthday.") + m;
         for (const auto& line : dated_lines_of(file)) {
             SCOPED_TRACE(file + ": " + line);
             const std::string date = line.substr(0, line.find(':'));
-            EXPECT_TRUE(std::regex_match(date, std::regex(R"(\d{1,2}/\d{1,2}/-?\d{1,4})")))
+            EXPECT_TRUE(std::regex_match(date, plain_date))
                 << "not a plain month/day/year";
             const std::string text = text_of(line);
             const std::string name = text.substr(0, text.find(','));
@@ -178,10 +180,15 @@ public:
     }
     std::string of(const std::string& text) const {
         std::vector<std::string> words;
-        const std::regex word(R"([A-Za-z]+)");
-        for (auto it = std::sregex_iterator(text.begin(), text.end(), word);
-             it != std::sregex_iterator(); ++it)
-            words.push_back(it->str());
+        std::string word;
+        for (char c : text + ' ') {
+            if (std::isalpha(static_cast<unsigned char>(c))) {
+                word += c;
+            } else if (!word.empty()) {
+                words.push_back(word);
+                word.clear();
+            }
+        }
         for (std::size_t i = 0; i < words.size(); ++i)
             for (std::size_t n = std::min(longest_, words.size() - i); n > 0; --n) {
                 const auto f = regions_.find({words.begin() + i, words.begin() + i + n});
