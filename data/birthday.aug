@@ -1,79 +1,137 @@
-# Birthdays in August (a J before the date marks a Julian calendar date)
+# Birthdays in August.
+# Dates are Gregorian. A birth before the reform of October 1582 keeps the
+# Julian date under which it was recorded (Leonardo da Vinci: April 15,
+# 1452); a later birth in a country that still kept the Julian calendar is
+# given by its Gregorian equivalent (Isaac Newton: January 4, 1643).
+# Style: the name, a comma, the nationality word (American, British, Indian,
+# Nigerian) or an office that names the country (44th president of the
+# United States), then the work; a title says when it was held (Japanese
+# emperor from 1989 to 2019). British spelling; plain ASCII: a vowel with an
+# umlaut is written with an e after it (Goedel), other accents are dropped.
 8/1/1744:Jean-Baptiste Lamarck, French naturalist
 8/1/1770:William Clark, American explorer (Lewis and Clark expedition)
 8/1/1819:Herman Melville, American novelist (Moby-Dick)
+8/1/1933:Meena Kumari, Indian film actress
+8/1/1933:Ko Un, South Korean poet
 8/1/1936:Yves Saint Laurent, French fashion designer
+8/1/1976:Nwankwo Kanu, Nigerian footballer
 8/2/1834:Frederic Auguste Bartholdi, French sculptor (Statue of Liberty)
+8/2/1861:Edith Cowan, Australian reformer, first woman in an Australian parliament
+8/2/1923:Shimon Peres, Israeli prime minister and president
 8/2/1924:James Baldwin, American novelist and essayist
 8/2/1932:Peter O'Toole, British-Irish actor (Lawrence of Arabia)
+8/2/1942:Isabel Allende, Chilean novelist (The House of the Spirits)
 8/3/1811:Elisha Otis, American inventor of the safety elevator
 8/3/1887:Rupert Brooke, English poet
+8/3/1903:Habib Bourguiba, first president of Tunisia
+8/3/1904:Dolores del Rio, Mexican film actress
 8/3/1926:Tony Bennett, American singer
 8/3/1940:Martin Sheen, American actor
+8/3/1964:Lucky Dube, South African reggae singer
 8/4/1792:Percy Bysshe Shelley, English Romantic poet
 8/4/1900:Elizabeth Bowes-Lyon, British queen consort and Queen Mother
 8/4/1901:Louis Armstrong, American jazz trumpeter and singer
+8/4/1929:Kishore Kumar, Indian playback singer and actor
+8/4/1942:David Lange, New Zealand prime minister
+8/4/1960:Tim Winton, Australian novelist (Cloudstreet)
 8/4/1961:Barack Obama, 44th president of the United States
 8/5/1802:Niels Henrik Abel, Norwegian mathematician
 8/5/1850:Guy de Maupassant, French short story writer
 8/5/1906:John Huston, American film director
 8/5/1930:Neil Armstrong, American astronaut, first person on the Moon
+8/5/1957:Shigeru Ban, Japanese architect
+8/5/1974:Kajol, Indian actress
 8/6/1809:Alfred Tennyson, English poet laureate
 8/6/1881:Alexander Fleming, Scottish bacteriologist (penicillin)
 8/6/1911:Lucille Ball, American comedian and actress
 8/6/1928:Andy Warhol, American pop artist
+8/6/1962:Michelle Yeoh, Malaysian actress
 8/7/1867:Emil Nolde, German Expressionist painter
 8/7/1876:Mata Hari, Dutch dancer executed as a spy
+8/7/1925:M. S. Swaminathan, Indian agricultural scientist (Green Revolution)
+8/7/1932:Abebe Bikila, Ethiopian marathon runner, Olympic champion barefoot
 8/7/1942:Garrison Keillor, American humorist and radio host
+8/7/1942:Caetano Veloso, Brazilian singer and songwriter
 8/7/1975:Charlize Theron, South African-American actress
 8/8/1879:Emiliano Zapata, Mexican revolutionary leader
 8/8/1902:Paul Dirac, English theoretical physicist
 8/8/1937:Dustin Hoffman, American actor
+8/8/1954:Kengo Kuma, Japanese architect
+8/8/1969:Faye Wong, Chinese singer and actress
 8/8/1981:Roger Federer, Swiss tennis champion
-J8/9/1631:John Dryden, English poet and playwright
+8/8/1994:Mirabai Chanu, Indian weightlifter
 8/9/1776:Amedeo Avogadro, Italian chemist and physicist
 8/9/1896:Jean Piaget, Swiss developmental psychologist
+8/9/1914:Tove Jansson, Finnish writer and artist (the Moomins)
+8/9/1938:Rod Laver, Australian tennis player, twice Grand Slam winner
 8/9/1963:Whitney Houston, American singer
+8/9/1972:Juanes, Colombian singer
+8/9/1993:Dipa Karmakar, Indian gymnast
 8/10/1814:Henri Nestle, Swiss founder of the Nestle food company
 8/10/1865:Alexander Glazunov, Russian composer
 8/10/1874:Herbert Hoover, 31st president of the United States
+8/10/1912:Jorge Amado, Brazilian novelist (Dona Flor and Her Two Husbands)
 8/10/1960:Antonio Banderas, Spanish actor
+8/10/1977:Luciana Aymar, Argentine field hockey player
 8/11/1897:Enid Blyton, English children's author
 8/11/1921:Alex Haley, American writer (Roots)
+8/11/1938:Bapsi Sidhwa, Pakistani novelist (Ice-Candy-Man)
 8/11/1950:Steve Wozniak, American co-founder of Apple
 8/11/1953:Hulk Hogan, American professional wrestler
 8/12/1762:George IV, king of the United Kingdom
 8/12/1881:Cecil B. DeMille, American film director and producer
 8/12/1887:Erwin Schroedinger, Austrian physicist (wave equation)
+8/12/1911:Cantinflas, Mexican comic actor
+8/12/1919:Vikram Sarabhai, Indian physicist, founder of the space programme
+8/12/1932:Sirikit, Thai queen from 1950 to 2016
+8/12/1952:Chen Kaige, Chinese film director (Farewell My Concubine)
 8/12/1971:Pete Sampras, American tennis champion
 8/13/1818:Lucy Stone, American suffragist and abolitionist
 8/13/1860:Annie Oakley, American sharpshooter
 8/13/1899:Alfred Hitchcock, English film director
 8/13/1926:Fidel Castro, Cuban revolutionary leader
+8/13/1963:Sridevi, Indian film actress
 8/14/1777:Hans Christian Oersted, Danish physicist (electromagnetism)
 8/14/1867:John Galsworthy, English novelist and Nobel laureate
 8/14/1945:Steve Martin, American comedian and actor
 8/14/1959:Magic Johnson, American basketball player
+8/14/1973:Jay-Jay Okocha, Nigerian footballer
 8/15/1769:Napoleon Bonaparte, French emperor
 8/15/1771:Walter Scott, Scottish novelist (Ivanhoe)
 8/15/1872:Sri Aurobindo, Indian philosopher and nationalist
 8/15/1892:Louis de Broglie, French physicist (matter waves)
+8/15/1963:Alejandro Gonzalez Inarritu, Mexican film director (The Revenant)
+8/15/1976:Abiy Ahmed, Ethiopian prime minister, Nobel Peace laureate
 8/16/1832:Wilhelm Wundt, German founder of experimental psychology
 8/16/1845:Gabriel Lippmann, French physicist (colour photography)
+8/16/1913:Menachem Begin, Israeli prime minister, Nobel Peace laureate
 8/16/1920:Charles Bukowski, American poet and novelist
 8/16/1958:Madonna, American singer
+8/16/1975:Taika Waititi, New Zealand film director
+8/16/1978:Fu Mingxia, Chinese diver, Olympic champion at thirteen
 8/17/1786:Davy Crockett, American frontiersman and politician
 8/17/1887:Marcus Garvey, Jamaican political activist
 8/17/1932:V. S. Naipaul, Trinidad-born British writer and Nobel laureate
 8/17/1943:Robert De Niro, American actor
+8/17/1952:Nelson Piquet, Brazilian racing driver
+8/17/1952:Guillermo Vilas, Argentine tennis player
 8/18/1750:Antonio Salieri, Italian composer
 8/18/1774:Meriwether Lewis, American explorer (Lewis and Clark expedition)
+8/18/1900:Vijaya Lakshmi Pandit, Indian diplomat, UN General Assembly president
 8/18/1934:Roberto Clemente, Puerto Rican baseball player
-8/18/1937:Robert Redford, American actor and director
+8/18/1934:Gulzar, Indian poet, lyricist and film director
+8/18/1936:Robert Redford, American actor and director
+8/18/1949:Rudy Hartono, Indonesian badminton player
+8/18/1957:Tan Dun, Chinese composer (Crouching Tiger, Hidden Dragon)
+8/18/1959:Nirmala Sitharaman, Indian finance minister
+8/19/1631:John Dryden, English poet and playwright
 8/19/1871:Orville Wright, American aviation pioneer
 8/19/1883:Coco Chanel, French fashion designer
 8/19/1902:Ogden Nash, American writer of light verse
 8/19/1946:Bill Clinton, 42nd president of the United States
+8/19/1950:Sudha Murty, Indian writer and philanthropist
+8/19/1967:Satya Nadella, Indian-American head of Microsoft
+8/20/1778:Bernardo O'Higgins, Chilean independence leader
 8/20/1779:Jons Jacob Berzelius, Swedish chemist
 8/20/1833:Benjamin Harrison, 23rd president of the United States
 8/20/1890:H. P. Lovecraft, American horror writer
@@ -81,36 +139,59 @@ J8/9/1631:John Dryden, English poet and playwright
 8/21/1789:Augustin-Louis Cauchy, French mathematician
 8/21/1904:Count Basie, American jazz pianist and bandleader
 8/21/1936:Wilt Chamberlain, American basketball player
+8/21/1944:Peter Weir, Australian film director (Picnic at Hanging Rock)
 8/21/1986:Usain Bolt, Jamaican sprinter
 8/22/1862:Claude Debussy, French composer
 8/22/1902:Leni Riefenstahl, German film director and photographer
+8/22/1904:Deng Xiaoping, Chinese leader who opened the economy
 8/22/1920:Ray Bradbury, American writer (Fahrenheit 451)
 8/22/1934:Norman Schwarzkopf, American general
 8/23/1754:Louis XVI, king of France
 8/23/1769:Georges Cuvier, French naturalist (palaeontology)
 8/23/1912:Gene Kelly, American dancer and actor
+8/23/1923:Nazik al-Malaika, Iraqi poet
+8/23/1954:Halimah Yacob, Singaporean president, the first woman
+8/23/1961:Sunita Narain, Indian environmentalist
+8/23/1963:Park Chan-wook, South Korean film director (Oldboy)
 8/23/1978:Kobe Bryant, American basketball player
 8/24/1759:William Wilberforce, English campaigner against the slave trade
 8/24/1872:Max Beerbohm, English caricaturist and essayist
 8/24/1899:Jorge Luis Borges, Argentine writer
 8/24/1947:Paulo Coelho, Brazilian novelist (The Alchemist)
+8/24/1963:Hideo Kojima, Japanese video game designer (Metal Gear)
 8/25/1744:Johann Gottfried Herder, German philosopher and poet
 8/25/1841:Emil Theodor Kocher, Swiss surgeon and Nobel laureate
+8/25/1911:Vo Nguyen Giap, Vietnamese general
 8/25/1918:Leonard Bernstein, American composer and conductor
 8/25/1930:Sean Connery, Scottish actor
+8/25/1949:Salif Keita, Malian singer
+8/25/1962:Taslima Nasrin, Bangladeshi writer
 8/26/1740:Joseph-Michel Montgolfier, French balloon pioneer
 8/26/1743:Antoine Lavoisier, French chemist
 8/26/1880:Guillaume Apollinaire, French poet
 8/26/1910:Mother Teresa, Albanian-Indian nun and missionary
+8/26/1914:Julio Cortazar, Argentine writer (Hopscotch)
+8/26/1954:Efren Reyes, Filipino pool player
+8/26/1962:Sri Mulyani Indrawati, Indonesian economist and finance minister
 8/27/1770:Georg Wilhelm Friedrich Hegel, German philosopher
 8/27/1877:Charles Rolls, English co-founder of Rolls-Royce
+8/27/1896:Kenji Miyazawa, Japanese poet and children's writer
 8/27/1908:Donald Bradman, Australian cricketer
 8/27/1908:Lyndon B. Johnson, 36th president of the United States
+8/27/1908:Don Bradman, Australian cricketer
+8/27/1941:Cesaria Evora, Cape Verdean singer of mornas
+8/27/1976:Mark Webber, Australian racing driver
 8/28/1749:Johann Wolfgang von Goethe, German poet (Faust)
 8/28/1833:Edward Burne-Jones, English painter
+8/28/1924:Janet Frame, New Zealand novelist
+8/28/1940:Joseph Shabalala, South African founder of Ladysmith Black Mambazo
+8/28/1957:Ai Weiwei, Chinese artist and activist
 8/28/1965:Shania Twain, Canadian singer
+8/28/1965:Satoshi Tajiri, Japanese creator of Pokemon
 8/28/1969:Jack Black, American actor and musician
-J8/29/1632:John Locke, English philosopher
+8/28/1994:Ons Jabeur, Tunisian tennis player
+8/29/1876:Kim Gu, Korean independence leader
+8/29/1905:Dhyan Chand, Indian field hockey player
 8/29/1915:Ingrid Bergman, Swedish actress (Casablanca)
 8/29/1920:Charlie Parker, American jazz saxophonist
 8/29/1958:Michael Jackson, American singer and dancer
@@ -118,7 +199,11 @@ J8/29/1632:John Locke, English philosopher
 8/30/1797:Mary Shelley, English novelist (Frankenstein)
 8/30/1871:Ernest Rutherford, New Zealand-born physicist (atomic nucleus)
 8/30/1930:Warren Buffett, American investor
+8/30/1937:Bruce McLaren, New Zealand racing driver and car maker
 8/31/1821:Hermann von Helmholtz, German physicist and physiologist
 8/31/1870:Maria Montessori, Italian physician and educator
+8/31/1919:Amrita Pritam, Indian Punjabi poet and novelist
 8/31/1945:Van Morrison, Northern Irish singer
 8/31/1949:Richard Gere, American actor
+8/31/1956:Tsai Ing-wen, Taiwanese president from 2016 to 2024
+8/31/1970:Rania Al Abdullah, Jordanian queen and education advocate

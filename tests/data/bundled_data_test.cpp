@@ -3,10 +3,13 @@
 // installation finds it with no set-up.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <regex>
 #include <sstream>
 
@@ -105,7 +108,8 @@ private:
 };
 
 // Birthdays and events: at least three on every day of a leap year and of a
-// common year (February 29 entries then show on March 1).
+// common year (February 29 entries then show on March 1), February 29 itself
+// included.
 TEST(BundledData, EveryDayHasAtLeastThreeBirthdaysAndEvents) {
     for (const char* kind : {"birthday.", "events."}) {
         for (std::int16_t year : {std::int16_t{2024}, std::int16_t{2025}}) {
@@ -113,8 +117,6 @@ TEST(BundledData, EveryDayHasAtLeastThreeBirthdaysAndEvents) {
                 const DayCounter counter(kData + "/" + kind + kMonths[m - 1]);
                 const int last = dudav::last_day_of_gregorian_month(static_cast<std::int16_t>(m), year);
                 for (int d = 1; d <= last; ++d) {
-                    // Events are not kept for February 29 itself.
-                    if (std::string(kind) == "events." && m == 2 && d == 29) continue;
                     const dudav::date day{static_cast<std::int16_t>(m), static_cast<std::int16_t>(d),
                                           year};
                     EXPECT_GE(counter.on(day), 3) << kind << kMonths[m - 1] << " " << m << "/" << d
@@ -122,6 +124,128 @@ TEST(BundledData, EveryDayHasAtLeastThreeBirthdaysAndEvents) {
                 }
             }
         }
+    }
+}
+
+std::vector<std::string> dated_lines_of(const std::string& name) {
+    std::vector<std::string> out;
+    for (const auto& line : lines_of(read_file(kData + "/" + name)))
+        if (line[0] != '#' && line.find(':') != std::string::npos) out.push_back(line);
+    return out;
+}
+
+std::string text_of(const std::string& line) {
+    std::string t = line.substr(line.find(':') + 1);
+    while (!t.empty() && t.back() == '\n') t.pop_back();
+    return t;
+}
+
+// A birth is a Gregorian date: a J date would print the Julian day in the
+// Julian year of the report, late by ten to thirteen days and often in the
+// month whose file is not read. And no one is born twice.
+TEST(BundledData, BirthsAreGregorianAndNamedOnce) {
+    std::map<std::string, std::string> seen;
+    const std::regex plain_date(R"(\d{1,2}/\d{1,2}/-?\d{1,4})");
+    for (const char* m : kMonths) {
+        const std::string file = std::string("birthday.") + m;
+        for (const auto& line : dated_lines_of(file)) {
+            SCOPED_TRACE(file + ": " + line);
+            const std::string date = line.substr(0, line.find(':'));
+            EXPECT_TRUE(std::regex_match(date, plain_date))
+                << "not a plain month/day/year";
+            const std::string text = text_of(line);
+            const std::string name = text.substr(0, text.find(','));
+            const auto [it, fresh] = seen.emplace(name, line);
+            EXPECT_TRUE(fresh) << "also " << it->second;
+        }
+    }
+}
+
+// Where an entry belongs, by the first word or phrase of regions.txt met in
+// its text (for a birthday, in the text after the name).
+class Regions {
+public:
+    Regions() {
+        const std::string path = (fs::path(__FILE__).parent_path() / "regions.txt").string();
+        for (const auto& line : lines_of(read_file(path))) {
+            if (line[0] == '#' || line == "\n") continue;
+            std::istringstream in(line);
+            std::string region, word;
+            in >> region;
+            std::vector<std::string> phrase;
+            while (in >> word) phrase.push_back(word);
+            longest_ = std::max(longest_, phrase.size());
+            regions_[phrase] = region;
+        }
+    }
+    std::string of(const std::string& text) const {
+        std::vector<std::string> words;
+        std::string word;
+        for (char c : text + ' ') {
+            if (std::isalpha(static_cast<unsigned char>(c))) {
+                word += c;
+            } else if (!word.empty()) {
+                words.push_back(word);
+                word.clear();
+            }
+        }
+        for (std::size_t i = 0; i < words.size(); ++i)
+            for (std::size_t n = std::min(longest_, words.size() - i); n > 0; --n) {
+                const auto f = regions_.find({words.begin() + i, words.begin() + i + n});
+                if (f != regions_.end() && f->second != "--") return f->second;
+            }
+        return "";
+    }
+
+private:
+    std::map<std::vector<std::string>, std::string> regions_;
+    std::size_t longest_ = 0;
+};
+
+TEST(BundledData, RegionWordsReadAsMeant) {
+    const Regions r;
+    const std::pair<const char*, const char*> cases[] = {
+        {"American actor", "US"},
+        {"Lebanese-American poet", "OUT"},
+        {"first African American to win an Oscar", "US"},
+        {"South African golfer", "OUT"},
+        {"New Zealand film director", "OUT"},
+        {"Japan's fleet destroys Russia's at Tsushima", "OUT"},
+        {"Canadian troops storm Vimy Ridge, France", "NA"},
+        {"English novelist", "EU"},
+        {"The first block of the Bitcoin blockchain is mined", ""},
+    };
+    for (const auto& [text, region] : cases) EXPECT_EQ(r.of(text), region) << text;
+}
+
+// The world in the almanac: at most a quarter of the birthdays and a fifth of
+// the events American, and at least 30 % of each from Asia, Africa, Latin
+// America, Oceania and the Middle East.
+TEST(BundledData, BirthdaysAndEventsComeFromTheWholeWorld) {
+    const Regions regions;
+    for (const char* kind : {"birthday.", "events."}) {
+        std::vector<std::string> files;
+        for (const char* m : kMonths) files.push_back(std::string(kind) + m);
+        if (std::string(kind) == "events.") files.push_back("events.oth");
+        std::map<std::string, int> count;
+        int total = 0;
+        for (const auto& file : files)
+            for (const auto& line : dated_lines_of(file)) {
+                std::string text = text_of(line);
+                if (std::string(kind) == "birthday.") text = text.substr(text.find(',') + 1);
+                ++count[regions.of(text)];
+                ++total;
+            }
+        SCOPED_TRACE(std::string(kind) + " " + std::to_string(total) + " entries, " +
+                     std::to_string(count["US"]) + " American, " + std::to_string(count["OUT"]) +
+                     " from outside Europe and North America, " + std::to_string(count[""]) +
+                     " unplaced");
+        const double us_cap = std::string(kind) == "birthday." ? 0.25 : 0.20;
+        EXPECT_LE(count["US"], us_cap * total);
+        EXPECT_GE(count["OUT"], 0.30 * total);
+        // Every birthday names a nationality or country (the house style);
+        // events often say only what happened.
+        EXPECT_LE(count[""], (std::string(kind) == "birthday." ? 0 : 0.20) * total);
     }
 }
 

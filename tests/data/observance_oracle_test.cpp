@@ -1,0 +1,186 @@
+// Every line of "religion" and "events.oth" falls, in every year from 2000
+// to 2050, on the days that sources independent of dudav give: hebcal for
+// the Jewish days, the arithmetic Islamic and the Julian calendar of
+// convertdate, dateutil's Easter, and weekday rules written out in words
+// (observance_oracle.py). The days dudav gives are those on which the line's
+// date, evaluated on that day, is that day: what the report prints.
+//
+// Known exceptions (kExceptions below), each allowed only in the form
+// described there and each seen at least once in these years.
+//
+// Not an exception but worth knowing: the Islamic lines follow the
+// arithmetic calendar, and so does the oracle; where a month starts with the
+// sighting of the crescent the day kept may differ from both by a day or two.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <ctime>
+#include <filesystem>
+#include <map>
+#include <set>
+#include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "calendar/gregoria.h"
+#include "db/parser.h"
+#include "dudav/dudav.h"
+#include "support/dudav_run.h"
+
+namespace fs = std::filesystem;
+using testsupport::read_file;
+
+namespace {
+
+const std::string kData = DUDAV_DATA_DIR_FOR_TESTS;
+const std::string kOracle = (fs::path(__FILE__).parent_path() / "observance_oracle.py").string();
+const char* const kPython = "/usr/bin/python3";
+constexpr int kFirstYear = 2000;
+constexpr int kLastYear = 2050;
+const char* const kFiles[] = {"religion", "events.oth"};
+
+// A year in which a line may differ from the oracle: the oracle's day has the
+// given weekday (0 = Sunday) and dudav's lies the given number of days after
+// it.
+struct Exception {
+    const char* text;
+    int oracle_weekday;
+    int dudav_minus_oracle;
+    const char* reason;
+};
+
+const Exception kExceptions[] = {
+    {"Fast of Esther", 4, 2,
+     "13 Adar on a Saturday: the fast moves back to Thursday 11 Adar; the date "
+     "language cannot move a day back, so the line is two days late"},
+    {"Shushan Purim", 0, -1,
+     "15 Adar on a Saturday (Purim Meshulash): Jerusalem holds the feast on "
+     "Sunday; the line gives the calendar date"},
+};
+
+struct Line {
+    std::string file;
+    int number;
+    std::string expr;
+    std::string text;
+};
+
+using Days = std::set<std::pair<int, int>>;  // month, day
+using Key = std::pair<std::string, int>;      // file, line number
+
+std::vector<Line> dated_lines() {
+    std::vector<Line> lines;
+    for (const char* file : kFiles) {
+        std::istringstream in(read_file(kData + "/" + file));
+        std::string s;
+        for (int n = 1; std::getline(in, s); ++n) {
+            const auto colon = s.find(':');
+            if (s.empty() || s[0] == '#' || colon == std::string::npos) continue;
+            lines.push_back({file, n, s.substr(0, colon), s.substr(colon + 1)});
+        }
+    }
+    return lines;
+}
+
+// The days of each year on which each line prints, by evaluating its date on
+// every day from the first to the last year.
+std::map<Key, std::map<int, Days>> days_by_dudav(const std::vector<Line>& lines) {
+    std::map<Key, std::map<int, Days>> got;
+    const std::int32_t first = dudav::absolute_from_gregorian({1, 1, kFirstYear});
+    const std::int32_t last = dudav::absolute_from_gregorian({12, 31, kLastYear});
+    for (std::int32_t d = first; d <= last; ++d) {
+        const dudav::date g = dudav::gregorian_from_absolute(d);
+        std::tm tm{};
+        tm.tm_mon = g.month - 1;
+        tm.tm_mday = g.day;
+        tm.tm_year = g.year - 1900;
+        dudav::local = &tm;
+        dudav::today = d;
+        dudav::mo_day = 1;
+        for (const auto& line : lines) {
+            std::int32_t when = 0;
+            std::int16_t yr = 0;
+            if (dudav::parse_date(line.expr.c_str(), &when, &yr) == 1 && when == d)
+                got[{line.file, line.number}][g.year].insert({g.month, g.day});
+        }
+        dudav::local = nullptr;
+    }
+    return got;
+}
+
+std::int32_t absolute(int year, std::pair<int, int> month_day) {
+    return dudav::absolute_from_gregorian({static_cast<std::int16_t>(month_day.first),
+                                           static_cast<std::int16_t>(month_day.second),
+                                           static_cast<std::int16_t>(year)});
+}
+
+std::string show(const Days& days) {
+    std::string s;
+    for (const auto& [m, d] : days) s += " " + std::to_string(m) + "/" + std::to_string(d);
+    return s.empty() ? " (none)" : s;
+}
+
+TEST(BundledObservances, EveryLineFallsWhereIndependentSourcesPutIt) {
+    if (!fs::exists(kPython)) GTEST_SKIP() << kPython << " is not installed";
+    std::vector<std::string> args = {kOracle};
+    for (const char* file : kFiles) args.push_back(kData + "/" + file);
+    args.push_back(std::to_string(kFirstYear));
+    args.push_back(std::to_string(kLastYear));
+    const auto oracle = testsupport::run_program(kPython, args);
+    if (oracle.status == 77) GTEST_SKIP() << "oracle not available: " << oracle.err;
+    ASSERT_EQ(oracle.status, 0) << oracle.err;
+
+    std::map<Key, std::map<int, Days>> want;
+    std::istringstream in(oracle.out);
+    std::string row;
+    while (std::getline(in, row)) {
+        std::istringstream fields(row);
+        std::string file;
+        int number = 0, year = 0;
+        fields >> file >> number;
+        if (file == "NORULE") {
+            ADD_FAILURE() << "no independent rule for " << row;
+            continue;
+        }
+        fields >> year;
+        auto& days = want[{file, number}][year];
+        for (std::string md; fields >> md;)
+            days.insert({std::stoi(md), std::stoi(md.substr(md.find('/') + 1))});
+    }
+
+    const auto lines = dated_lines();
+    const auto got = days_by_dudav(lines);
+    std::map<std::string, int> excepted;
+    for (const auto& line : lines) {
+        const Key key{line.file, line.number};
+        SCOPED_TRACE(line.file + " line " + std::to_string(line.number) + ": " + line.text);
+        ASSERT_EQ(want.count(key), 1u) << "the oracle gave no days";
+        for (int y = kFirstYear; y <= kLastYear; ++y) {
+            const Days& w = want.at(key).at(y);
+            const auto it = got.find(key);
+            const Days g = it == got.end() || !it->second.count(y) ? Days{} : it->second.at(y);
+            if (g == w) continue;
+            const Exception* allowed = nullptr;
+            if (w.size() == 1 && g.size() == 1) {
+                const std::int32_t o = absolute(y, *w.begin());
+                const std::int32_t p = absolute(y, *g.begin());
+                for (const auto& e : kExceptions)
+                    if (line.text == e.text && o % 7 == e.oracle_weekday &&
+                        p - o == e.dudav_minus_oracle)
+                        allowed = &e;
+            }
+            if (allowed) {
+                ++excepted[allowed->text];
+                continue;
+            }
+            ADD_FAILURE() << y << ": dudav" << show(g) << ", expected" << show(w);
+        }
+    }
+    for (const auto& e : kExceptions)
+        EXPECT_GT(excepted[e.text], 0) << "exception never needed: " << e.text << " (" << e.reason
+                                       << ")";
+    EXPECT_EQ(want.size(), lines.size());
+}
+
+}  // namespace
