@@ -26,6 +26,7 @@ struct expression {
     cal_type calendar = GREGORIAN;
     std::int16_t wkday = -1;
     bool want_easter = false;
+    bool julian_easter = false;  // with want_easter: Easter by the Julian rule
     bool fast_day = false;
     std::int16_t month = 0;
     std::int16_t day = 0;
@@ -44,8 +45,10 @@ std::int32_t evaluate(const expression& e) {
     bool adjusted = false;
     std::int32_t d = 0;
     for (;;) {
-        d = e.want_easter ? remembered_easter(base_date)
-                          : remembered_day(e.calendar, base_date, e.month, e.day);
+        if (e.want_easter)
+            d = e.julian_easter ? remembered_julian_easter(base_date) : remembered_easter(base_date);
+        else
+            d = remembered_day(e.calendar, base_date, e.month, e.day);
 
         // A fast that falls on the Sabbath is kept on the Sunday after it.
         if (e.fast_day && to32(static_cast<std::int64_t>(d) - 6) % 7 == 0)
@@ -108,7 +111,8 @@ std::int16_t parse_date(const char* buf, std::int32_t* abs_date, std::int16_t* y
 
     gettok(buf, &token_type);
 
-    // One letter prefix at most (H followed by F counts as one).
+    // One letter prefix at most (H followed by F and J followed by E count
+    // as one).
     if (token_type == LETTER) {
         if (!take_prefix(token[0], e)) error("Unknown letter modifier = '%c'", token[0]);
         token_type = next_token();
@@ -125,6 +129,13 @@ std::int16_t parse_date(const char* buf, std::int32_t* abs_date, std::int16_t* y
             } else {
                 error("F or date expected, scanning '%s'", token);
             }
+        } else if (e.calendar == JULIAN && token_type == LETTER && token[0] == 'E') {
+            // Easter by the Julian rule; any other letter after J stays the
+            // unknown token it always was.
+            e.calendar = GREGORIAN;
+            e.want_easter = true;
+            e.julian_easter = true;
+            token_type = next_token();
         }
     }
 
