@@ -8,8 +8,10 @@
 
 #include "db/parser.h"
 
+#include <cstddef>
 #include <cstdint>
 
+#include "calendar/gregoria.h"
 #include "evaluation_memo.h"
 #include "parser_internal.h"
 #include "runstate/error.h"
@@ -199,6 +201,46 @@ std::int16_t parse_date(const char* buf, std::int32_t* abs_date, std::int16_t* y
     if (token_type != EOT) error("Extra information = '%s'", token);
 
     *abs_date = evaluate(e);
+    return 1;
+}
+
+namespace {
+
+// The ISO calendar date in its extended form: four digits of the year, two
+// of the month, two of the day, joined by hyphens.
+constexpr char iso_pattern[] = "dddd-dd-dd";
+constexpr std::size_t iso_length = sizeof iso_pattern - 1;
+constexpr int months_in_year = 12;
+
+bool is_iso_form(const char* buf) {
+    for (std::size_t i = 0; i < iso_length; ++i) {
+        const tok_type kind = char_classes[static_cast<unsigned char>(buf[i])].type;
+        if (kind != (iso_pattern[i] == 'd' ? NUMBER : MINUS)) return false;  // a NUL stops it too
+    }
+    return buf[iso_length] == '\0';
+}
+
+std::int16_t digits_value(const char* p, std::size_t n) {
+    std::int16_t v = 0;
+    for (std::size_t i = 0; i < n; ++i) v = static_cast<std::int16_t>(v * 10 + (p[i] - '0'));
+    return v;
+}
+
+}  // namespace
+
+std::int16_t parse_iso_date(const char* buf, date* gregorian) {
+    if (!is_iso_form(buf)) return 0;
+    const date d{digits_value(buf + 5, 2), digits_value(buf + 8, 2), digits_value(buf, 4)};
+    if (d.month < 1 || d.month > months_in_year) {
+        error("Month out of range (1 to %d): '%s'", months_in_year, buf);
+        return -1;
+    }
+    const std::int16_t last = last_day_of_gregorian_month(d.month, d.year);
+    if (d.day < 1 || d.day > last) {
+        error("Day out of range (1 to %d in %.7s): '%s'", last, buf, buf);
+        return -1;
+    }
+    *gregorian = d;
     return 1;
 }
 

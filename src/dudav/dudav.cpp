@@ -421,8 +421,13 @@ int dudav_main(int argc, char** argv) {
     // The date option. The evaluator works in the year of today, so an
     // expression that names a year of its own is evaluated again from the
     // clock's month and day in that year.
+    // An ISO date (2026-12-20) names its day outright; it was no valid
+    // expression before.
     std::int16_t yr = 0;
-    if (date_specified) {
+    date iso{};
+    const std::int16_t iso_form = date_specified ? parse_iso_date(date_spec, &iso) : 0;
+    if (iso_form == 1) today = absolute_from_gregorian(iso);
+    if (date_specified && iso_form == 0) {
         parse_date(date_spec, &today, &yr);
         if (yr != 0) {
             temp = {static_cast<std::int16_t>(local->tm_mon + 1),
@@ -430,6 +435,8 @@ int dudav_main(int argc, char** argv) {
             today = absolute_from_gregorian(temp);
             parse_date(date_spec, &today, &yr);
         }
+    }
+    if (date_specified && iso_form >= 0) {
         if (today <= 0 || today > last_exact_day) {
             error("Date out of range (years 1 to 32766): '%s'", date_spec);
             return finish(n_errors);

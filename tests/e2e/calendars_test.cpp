@@ -81,4 +81,52 @@ TEST(JulianEaster, WithTheDateOption) {
     EXPECT_EQ(plus.status, 1);
 }
 
+// The ISO form of the date option gives the report of the same day written
+// month/day/year, sections and all.
+TEST(IsoDate, ReportsTheSameDayAsMonthDayYear) {
+    TempDir dir;
+    dir.write("birthday.dec", "12/20/1901:Someone born\n");
+    dir.write("events.dec", "12/20/1803:Something happened\n");
+    dir.write("religion", orthodox_cycle);
+    dir.write("personal", "12/20:Mine\n");
+    const auto iso = run_dudav({"-d", "2026-12-20"}, dir.path());
+    const auto us = run_dudav({"-d", "12/20/2026"}, dir.path());
+    EXPECT_EQ(iso.err, "");
+    EXPECT_EQ(iso.status, 0);
+    EXPECT_EQ(iso.out, us.out);
+    EXPECT_NE(iso.out.find("December 20, 2026\n\nBorn today ...\n\n    In 1901, Someone born\n"),
+              std::string::npos)
+        << iso.out;
+}
+
+TEST(IsoDate, ValidAndInvalidDays) {
+    TempDir dir;
+    struct {
+        const char* arg;
+        std::string out;  // after the banner
+        std::string err;
+    } const table[] = {
+        {"2024-02-29", "February 29, 2024\n\n", ""},
+        {"0001-01-01", "January 1, 1\n\n", ""},
+        {"9999-12-31", "December 31, 9999\n\n", ""},
+        {"1992-04-19", "April 19, 1992\n\n", ""},
+        {"2023-02-29", "", "Error : Day out of range (1 to 28 in 2023-02): '2023-02-29'\n"},
+        {"2026-12-32", "", "Error : Day out of range (1 to 31 in 2026-12): '2026-12-32'\n"},
+        {"2026-04-00", "", "Error : Day out of range (1 to 30 in 2026-04): '2026-04-00'\n"},
+        {"2026-13-01", "", "Error : Month out of range (1 to 12): '2026-13-01'\n"},
+        {"2026-00-10", "", "Error : Month out of range (1 to 12): '2026-00-10'\n"},
+        {"0000-01-01", "", "Error : Date out of range (years 1 to 32766): '0000-01-01'\n"},
+        // Not the ISO form: date expressions, with the diagnostics they always had.
+        {"2026-12-2", "", "Error : Extra information = '-'\n"},
+        {"2026-12-20x", "", "Error : Extra information = '-'\n"},
+        {"2026-12-20 ", "", "Error : Extra information = '-'\n"},
+    };
+    for (const auto& t : table) {
+        const auto r = run_dudav({"-d", t.arg}, dir.path());
+        EXPECT_EQ(r.err, t.err) << t.arg;
+        EXPECT_EQ(r.out, banner("DUDAV") + t.out) << t.arg;
+        EXPECT_EQ(r.status, t.err.empty() ? 0 : 1) << t.arg;
+    }
+}
+
 }  // namespace
