@@ -5,15 +5,20 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <ctime>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "calendar/date.h"
+#include "calendar/day_in_calendars.h"
 #include "calendar/gregoria.h"
 #include "calendar/hebrew.h"
 #include "db/parser.h"
+#include "dudav/dudav.h"
 #include "runstate/error.h"
 #include "runstate/runstate.h"
 #include "support/run_program.h"
@@ -121,6 +126,70 @@ TEST_F(OracleDay, HebrewMonths13And14MatchConvertdate) {
         ASSERT_EQ(parse_date(expr.c_str(), &got, &yr), 1);
         ASSERT_EQ(got, today) << expr << " on " << line;
     }
+}
+
+// hebcal's spelling of the Hebrew months where it differs from ours.
+const std::map<std::string, std::string> hebcal_spelling = {
+    {"Tishrei", "Tishri"}, {"Cheshvan", "Heshvan"}, {"Sh'vat", "Shevat"}, {"Tamuz", "Tammuz"}};
+
+std::string printed_line(date day) {
+    char* text = nullptr;
+    std::size_t size = 0;
+    std::FILE* out = open_memstream(&text, &size);
+    print_calendar_line(out, day);
+    std::fclose(out);
+    std::string line(text, size);
+    std::free(text);
+    return line;
+}
+
+// Every day of sixty Gregorian years, with their Hebrew leap years, every
+// Hebrew and Islamic new year and the days after them: the dates of the
+// --dates line against convertdate and hebcal, field by field, and the line
+// itself as printed.
+TEST(OtherCalendars, EveryDayMatchesConvertdateAndHebcal) {
+    const Table t = oracle({"days", "1990", "2049"});
+    if (!t.missing.empty()) GTEST_SKIP() << t.missing;
+    ASSERT_EQ(t.lines.size(), 21915u);
+    int leap_adar_days = 0, after_hebrew_new_year = 0, after_islamic_new_year = 0;
+    for (const std::string& line : t.lines) {
+        std::istringstream in(line);
+        int y, m, d, jm, jd, jy, hm, hd, hy, cm, cd, cy, im, id, iy;
+        std::string name;
+        ASSERT_TRUE(in >> y >> m >> d >> jm >> jd >> jy >> hm >> hd >> hy >> cm >> cd >> cy >> im >>
+                    id >> iy)
+            << line;
+        std::getline(in >> std::ws, name);
+        const date g{static_cast<std::int16_t>(m), static_cast<std::int16_t>(d),
+                     static_cast<std::int16_t>(y)};
+        const day_in_calendars c = day_in_calendars_of(g);
+        auto same = [](const named_date& n, int mo, int da, int ye) {
+            return n.range == date_range::within && n.d.month == mo && n.d.day == da && n.d.year == ye;
+        };
+        ASSERT_TRUE(same(c.julian, jm, jd, jy)) << "Julian, " << line;
+        ASSERT_TRUE(same(c.hebrew, hm, hd, hy)) << "Hebrew (hebcal), " << line;
+        ASSERT_TRUE(same(c.hebrew, cm, cd, cy)) << "Hebrew (convertdate), " << line;
+        ASSERT_TRUE(same(c.islamic, im, id, iy)) << "Islamic, " << line;
+        const auto spelled = hebcal_spelling.find(name);
+        ASSERT_EQ(c.hebrew.month_name, spelled != hebcal_spelling.end() ? spelled->second : name)
+            << line;
+
+        const std::string want = "Julian " + std::string(twelve_month_name(c.julian.d.month)) + " " +
+                                 std::to_string(jd) + ", " + std::to_string(jy) + "; Hebrew " +
+                                 std::to_string(hd) + " " + c.hebrew.month_name + " " +
+                                 std::to_string(hy) + "; Islamic (arithmetic) " +
+                                 islamic_month_name(static_cast<std::int16_t>(im)) + " " +
+                                 std::to_string(id) + ", " + std::to_string(iy) + "\n";
+        ASSERT_EQ(printed_line(g), want) << line;
+
+        leap_adar_days += hm == 13;
+        after_hebrew_new_year += hm == 7 && hd == 2;
+        after_islamic_new_year += im == 1 && id == 2;
+    }
+    // The span holds what it is meant to test.
+    EXPECT_EQ(after_hebrew_new_year, 60);
+    EXPECT_GE(after_islamic_new_year, 61);
+    EXPECT_GT(leap_adar_days, 20 * 29);
 }
 
 }  // namespace

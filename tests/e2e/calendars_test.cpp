@@ -129,4 +129,63 @@ TEST(IsoDate, ValidAndInvalidDays) {
     }
 }
 
+// --dates adds the day in the other calendars right below the date.
+TEST(DatesLine, FollowsTheDateHeading) {
+    TempDir dir;
+    dir.write("religion", "12/20:A religious day\n");
+    struct {
+        std::vector<std::string> args;
+        std::string heading_and_line;
+    } const table[] = {
+        {{"--dates", "-r", "-d", "2026-12-20"},
+         "December 20, 2026\n"
+         "Julian December 7, 2026; Hebrew 10 Tevet 5787; Islamic (arithmetic) Rajab 10, 1448\n"},
+        // Anywhere on the command line, as the other long options.
+        {{"-r", "-d", "12/20/2026", "--dates"},
+         "December 20, 2026\n"
+         "Julian December 7, 2026; Hebrew 10 Tevet 5787; Islamic (arithmetic) Rajab 10, 1448\n"},
+        // The two Adars of a leap year, and the days after both new years.
+        {{"-r", "--dates", "-d", "2024-02-20"},
+         "February 20, 2024\n"
+         "Julian February 7, 2024; Hebrew 11 Adar I 5784; Islamic (arithmetic) Shaban 10, 1445\n"},
+        {{"-r", "--dates", "-d", "2024-03-20"},
+         "March 20, 2024\n"
+         "Julian March 7, 2024; Hebrew 10 Adar II 5784; Islamic (arithmetic) Ramadan 10, 1445\n"},
+        {{"-r", "--dates", "-d", "2023-03-20"},
+         "March 20, 2023\n"
+         "Julian March 7, 2023; Hebrew 27 Adar 5783; Islamic (arithmetic) Shaban 27, 1444\n"},
+        {{"-r", "--dates", "-d", "2025-09-24"},
+         "September 24, 2025\n"
+         "Julian September 11, 2025; Hebrew 2 Tishri 5786; Islamic (arithmetic) Rabi al-Thani 1, 1447\n"},
+        {{"-r", "--dates", "-d", "2025-06-28"},
+         "June 28, 2025\n"
+         "Julian June 15, 2025; Hebrew 2 Tammuz 5785; Islamic (arithmetic) Muharram 2, 1447\n"},
+        // The ends of the range: no Islamic date before its first year, no
+        // Hebrew or Islamic one past year 32767.
+        {{"-r", "--dates", "-d", "1/1/1"},
+         "January 1, 1\n"
+         "Julian January 3, 1; Hebrew 18 Tevet 3761; Islamic (arithmetic) before its first year\n"},
+        {{"-r", "--dates", "-d", "12/31/32766"},
+         "December 31, 32766\n"
+         "Julian May 1, 32766; Hebrew after year 32767; Islamic (arithmetic) after year 32767\n"},
+    };
+    for (const auto& t : table) {
+        const auto r = run_dudav(t.args, dir.path());
+        EXPECT_EQ(r.err, "") << t.heading_and_line;
+        EXPECT_EQ(r.status, 0) << t.heading_and_line;
+        const bool dec20 = t.heading_and_line.rfind("December 20, 2026", 0) == 0;
+        EXPECT_EQ(r.out, report(t.heading_and_line,
+                                "\nReligious events today ...\n\n" +
+                                    std::string(dec20 ? "             A religious day\n" : "    <none>\n")))
+            << t.heading_and_line;
+    }
+    // After -d the next word is its expression, even when it looks like --dates.
+    const auto r = run_dudav({"-d", "--dates"}, dir.path());
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "Error : Unknown token = '-'; parsing '--dates'\n");
+    // Nothing of it in statistics mode, which has no reported day.
+    const auto stats = run_dudav({"-t", "--dates"}, dir.path());
+    EXPECT_EQ(stats.out.find("Julian"), std::string::npos) << stats.out;
+}
+
 }  // namespace
