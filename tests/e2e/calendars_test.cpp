@@ -188,4 +188,35 @@ TEST(DatesLine, FollowsTheDateHeading) {
     EXPECT_EQ(stats.out.find("Julian"), std::string::npos) << stats.out;
 }
 
+// The bundled religion file holds the Orthodox Easter cycle; its days in
+// three years (2024: the paschal moon on a Sunday; 2027: Pascha five weeks
+// after the Western Easter), and not the day before any of them.
+TEST(BundledOrthodoxCycle, PrintsOnItsDays) {
+    TempDir dir;
+    const std::string data = DUDAV_DATA_DIR_FOR_TESTS;
+    const std::vector<std::string> feasts = {"Palm Sunday, Entry into Jerusalem (Orthodox)",
+                                             "Holy Friday (Orthodox)", "Pascha, Orthodox Easter",
+                                             "Ascension (Orthodox)", "Pentecost (Orthodox)"};
+    const std::vector<std::vector<std::string>> days = {
+        {"2024-04-28", "2024-05-03", "2024-05-05", "2024-06-13", "2024-06-23"},
+        {"2026-04-05", "2026-04-10", "2026-04-12", "2026-05-21", "2026-05-31"},
+        {"2027-04-25", "2027-04-30", "2027-05-02", "2027-06-10", "2027-06-20"},
+    };
+    for (const auto& year : days) {
+        for (std::size_t i = 0; i < feasts.size(); ++i) {
+            const std::string line = "             " + feasts[i] + "\n";
+            const auto on = run_dudav({"-r", "-d", year[i]}, dir.path(), {{"RUVODOZE", data}});
+            EXPECT_EQ(on.err, "") << year[i];
+            EXPECT_NE(on.out.find(line), std::string::npos) << year[i] << "\n" << on.out;
+            const dudav::date d{static_cast<std::int16_t>(std::stoi(year[i].substr(5, 2))),
+                                static_cast<std::int16_t>(std::stoi(year[i].substr(8, 2)) - 1),
+                                static_cast<std::int16_t>(std::stoi(year[i].substr(0, 4)))};
+            const std::string before = std::to_string(d.month) + "/" + std::to_string(d.day) + "/" +
+                                       std::to_string(d.year);
+            const auto off = run_dudav({"-r", "-d", before}, dir.path(), {{"RUVODOZE", data}});
+            EXPECT_EQ(off.out.find(feasts[i]), std::string::npos) << before << "\n" << off.out;
+        }
+    }
+}
+
 }  // namespace
