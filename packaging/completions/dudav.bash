@@ -4,12 +4,12 @@
 # takes an argument may also be the last of a group (-bd 7/4).
 
 # The long options, in one place.
-_dudav_long_options=(--help --version)
+_dudav_long_options=(--dates --help --version)
 # The letters without and with an argument.
 _dudav_letters=b,e,p,r,t
 _dudav_argument_letters=d,m
 # A few date expressions to start from (see dudav(1)).
-_dudav_date_examples=('7/4/1990' '12/25' '*' 'E+49' 'U(5/14)' 'R(11/28)' 'J12/25' 'H7/1' 'I9/1')
+_dudav_date_examples=('7/4/1990' '2026-12-20' '12/25' '*' 'E+49' 'JE+49' 'U(5/14)' 'R(11/28)' 'J12/25' 'H7/1' 'I9/1')
 
 _dudav() {
     local cur=${COMP_WORDS[COMP_CWORD]}

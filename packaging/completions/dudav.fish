@@ -4,7 +4,8 @@
 complete -c dudav -f
 
 # The long options, in one place: name, then description.
-for option in 'help	Print a usage summary and exit' \
+for option in 'dates	Also show the day in the Julian, Hebrew and Islamic calendars' \
+        'help	Print a usage summary and exit' \
         'version	Print the version and licence and exit'
     set -l parts (string split \t -- $option)
     complete -c dudav -l $parts[1] -d $parts[2]
@@ -29,9 +30,11 @@ end
 for letter in d D
     complete -c dudav -s $letter -x -d 'Report the day a date expression names' -a "
 7/4/1990\t'July 4, 1990'
+2026-12-20\t'December 20, 2026 (ISO 8601)'
 12/25\t'December 25 of this year'
 '*'\t'The day itself'
 E+49\t'Pentecost: 49 days after Easter'
+JE+49\t'Orthodox Pentecost: 49 days after the Julian Easter'
 'U(5/14)'\t'The Sunday on or before May 14'
 'R(11/28)'\t'The fourth Thursday of November'
 J12/25\t'Julian December 25'

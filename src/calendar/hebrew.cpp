@@ -144,20 +144,39 @@ std::int32_t days_in_hebrew_year(std::int16_t year) {
            hebrew_calendar_elapsed_days(year);
 }
 
+namespace {
+
+// Month 13 of a common year is the table's 29-day month that follows Adar:
+// it starts on 1 Nisan, and the months after it count on from its end, so
+// month 14 of a common year starts 29 days after 1 Nisan (on 30 Nisan),
+// just as month 14 of a leap year starts where Adar II ends. A month past 13
+// of a common year is therefore the month before it, counted on, plus 29 days.
+constexpr std::int32_t common_month_13_length = 29;
+
+constexpr bool after_common_month_13(std::int16_t month, std::int16_t year) {
+    return month > 13 && !leap_year(year);
+}
+
+}  // namespace
+
 // Months 1..13 keep their table length, month 13 of a common year included;
 // other month numbers take the length of the month they count on to.
 std::int16_t last_day_of_hebrew_month(std::int16_t m, std::int16_t y) {
     if (m >= 1 && m <= 13) return month_length(m, year_facts(y));
-    const month_in_year named = resolve_month(m, y);
+    const auto counted = after_common_month_13(m, y) ? static_cast<std::int16_t>(m - 1) : m;
+    const month_in_year named = resolve_month(counted, y);
     return month_length(named.month, year_facts(named.year));
 }
 
 // 1 Tishri of the year, then the months from Tishri up to this one in the
 // year's order, then the day, which is not held to its month's length.
 std::int32_t absolute_from_hebrew(date dt) {
-    const month_in_year named = resolve_month(dt.month, dt.year);
+    const bool shifted = after_common_month_13(dt.month, dt.year);
+    const auto counted = shifted ? static_cast<std::int16_t>(dt.month - 1) : dt.month;
+    const month_in_year named = resolve_month(counted, dt.year);
     const hebrew_year yr = year_facts(named.year);
-    return yr.first_day + days_before_month(named.month, yr) + dt.day - 1;
+    return yr.first_day + days_before_month(named.month, yr) + dt.day - 1 +
+           (shifted ? common_month_13_length : 0);
 }
 
 // The year comes from an estimate that never passes the year holding d and a

@@ -28,7 +28,17 @@ struct reader_state {
     bool printed_last_line = false;
     std::int16_t last_year = 0;
     std::int32_t nlines = 0;
+    // The piece before was part of a comment and did not end its line.
+    bool in_comment = false;
 };
+
+// A comment's first character that is not a blank is "#", as the evaluator
+// sees it; only the space is a blank.
+bool starts_comment(const char* line, std::size_t len) {
+    std::size_t i = 0;
+    while (i < len && line[i] == ' ') ++i;
+    return i < len && line[i] == '#';
+}
 
 void print_entry(std::int16_t yr, const char* info) {
     if (yr == 0)
@@ -74,6 +84,16 @@ void take_result(std::int16_t type, std::int32_t when, std::int16_t yr, const ch
 // included when it has one) to the evaluator and prints what the reported
 // day asks for. The colon is overwritten: it ends the date part where it lies.
 void handle_line(char* line, std::size_t len, reader_state& st) {
+    // Comments are known before any length is checked: a hand-written note
+    // may run past the limits of a date or a text part, and past the line
+    // length too, whose further pieces then belong to the comment as well.
+    // A comment says nothing to the report and never ends a run of lines.
+    // Only a full piece without its line end leaves the line unfinished (a
+    // zero byte may cut a line short, and the cut hides its end).
+    const bool comment = st.in_comment || starts_comment(line, len);
+    st.in_comment = comment && len == line_size - 1 && line[len - 1] != '\n';
+    if (comment) return;
+
     char* colon = static_cast<char*>(std::memchr(line, ':', len));
     const std::size_t date_len = colon != nullptr ? static_cast<std::size_t>(colon - line) : len;
     const char* text = colon != nullptr ? colon + 1 : "";

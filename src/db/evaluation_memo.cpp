@@ -85,6 +85,8 @@ struct base_day_memo {
     std::int32_t month_start[memo_calendars][memo_months] = {};  // day 0 of the month
     bool has_easter = false;
     std::int32_t easter_day = 0;
+    bool has_julian_easter = false;
+    std::int32_t julian_easter_day = 0;
 };
 
 struct evaluation_memo {
@@ -130,6 +132,17 @@ std::int32_t remembered_easter(std::int32_t base_date) {
         m.has_easter = true;
     }
     return m.easter_day;
+}
+
+// The Julian rule gives Easter of a Julian year; the Julian year of the
+// same number starts 13 days later (in our era) and holds the same spring.
+std::int32_t remembered_julian_easter(std::int32_t base_date) {
+    base_day_memo& m = memo_for(base_date);
+    if (!m.has_julian_easter) {
+        m.julian_easter_day = nicaean_rule_easter(gregorian_from_absolute(base_date).year);
+        m.has_julian_easter = true;
+    }
+    return m.julian_easter_day;
 }
 
 namespace {

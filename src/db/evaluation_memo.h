@@ -30,6 +30,8 @@ std::int32_t remembered_day(cal_type calendar, std::int32_t base_date, std::int1
                             std::int16_t day);
 // Easter of the Gregorian year that holds base_date.
 std::int32_t remembered_easter(std::int32_t base_date);
+// Easter by the Julian rule (the Orthodox Easter) of the same year.
+std::int32_t remembered_julian_easter(std::int32_t base_date);
 // The reporting year of the reported day.
 const reporting_year& remembered_reporting_year();
 // Forgets everything, as at program start.

@@ -8,8 +8,10 @@
 
 #include "db/parser.h"
 
+#include <cstddef>
 #include <cstdint>
 
+#include "calendar/gregoria.h"
 #include "evaluation_memo.h"
 #include "parser_internal.h"
 #include "runstate/error.h"
@@ -26,6 +28,7 @@ struct expression {
     cal_type calendar = GREGORIAN;
     std::int16_t wkday = -1;
     bool want_easter = false;
+    bool julian_easter = false;  // with want_easter: Easter by the Julian rule
     bool fast_day = false;
     std::int16_t month = 0;
     std::int16_t day = 0;
@@ -44,8 +47,10 @@ std::int32_t evaluate(const expression& e) {
     bool adjusted = false;
     std::int32_t d = 0;
     for (;;) {
-        d = e.want_easter ? remembered_easter(base_date)
-                          : remembered_day(e.calendar, base_date, e.month, e.day);
+        if (e.want_easter)
+            d = e.julian_easter ? remembered_julian_easter(base_date) : remembered_easter(base_date);
+        else
+            d = remembered_day(e.calendar, base_date, e.month, e.day);
 
         // A fast that falls on the Sabbath is kept on the Sunday after it.
         if (e.fast_day && to32(static_cast<std::int64_t>(d) - 6) % 7 == 0)
@@ -108,7 +113,8 @@ std::int16_t parse_date(const char* buf, std::int32_t* abs_date, std::int16_t* y
 
     gettok(buf, &token_type);
 
-    // One letter prefix at most (H followed by F counts as one).
+    // One letter prefix at most (H followed by F and J followed by E count
+    // as one).
     if (token_type == LETTER) {
         if (!take_prefix(token[0], e)) error("Unknown letter modifier = '%c'", token[0]);
         token_type = next_token();
@@ -125,6 +131,13 @@ std::int16_t parse_date(const char* buf, std::int32_t* abs_date, std::int16_t* y
             } else {
                 error("F or date expected, scanning '%s'", token);
             }
+        } else if (e.calendar == JULIAN && token_type == LETTER && token[0] == 'E') {
+            // Easter by the Julian rule; any other letter after J stays the
+            // unknown token it always was.
+            e.calendar = GREGORIAN;
+            e.want_easter = true;
+            e.julian_easter = true;
+            token_type = next_token();
         }
     }
 
@@ -188,6 +201,46 @@ std::int16_t parse_date(const char* buf, std::int32_t* abs_date, std::int16_t* y
     if (token_type != EOT) error("Extra information = '%s'", token);
 
     *abs_date = evaluate(e);
+    return 1;
+}
+
+namespace {
+
+// The ISO calendar date in its extended form: four digits of the year, two
+// of the month, two of the day, joined by hyphens.
+constexpr char iso_pattern[] = "dddd-dd-dd";
+constexpr std::size_t iso_length = sizeof iso_pattern - 1;
+constexpr int months_in_year = 12;
+
+bool is_iso_form(const char* buf) {
+    for (std::size_t i = 0; i < iso_length; ++i) {
+        const tok_type kind = char_classes[static_cast<unsigned char>(buf[i])].type;
+        if (kind != (iso_pattern[i] == 'd' ? NUMBER : MINUS)) return false;  // a NUL stops it too
+    }
+    return buf[iso_length] == '\0';
+}
+
+std::int16_t digits_value(const char* p, std::size_t n) {
+    std::int16_t v = 0;
+    for (std::size_t i = 0; i < n; ++i) v = static_cast<std::int16_t>(v * 10 + (p[i] - '0'));
+    return v;
+}
+
+}  // namespace
+
+std::int16_t parse_iso_date(const char* buf, date* gregorian) {
+    if (!is_iso_form(buf)) return 0;
+    const date d{digits_value(buf + 5, 2), digits_value(buf + 8, 2), digits_value(buf, 4)};
+    if (d.month < 1 || d.month > months_in_year) {
+        error("Month out of range (1 to %d): '%s'", months_in_year, buf);
+        return -1;
+    }
+    const std::int16_t last = last_day_of_gregorian_month(d.month, d.year);
+    if (d.day < 1 || d.day > last) {
+        error("Day out of range (1 to %d in %.7s): '%s'", last, buf, buf);
+        return -1;
+    }
+    *gregorian = d;
     return 1;
 }
 

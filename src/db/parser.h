@@ -1,6 +1,8 @@
 #pragma once
 #include <cstdint>
 
+#include "calendar/date.h"
+
 namespace dudav {
 
 enum tok_type {
@@ -27,6 +29,14 @@ extern char token[token_size];
 
 void gettok(const char* buffer, tok_type* type);
 std::int16_t parse_date(const char* buf, std::int32_t* abs_date, std::int16_t* yr);
+
+// The other form the date option takes: an ISO 8601 calendar date,
+// YYYY-MM-DD, exactly ten characters. 0 when buf is not written that way
+// (it is then an expression for parse_date); 1 with the Gregorian date
+// stored through gregorian; -1 when its month or day does not exist, which
+// is reported through error. Year 0 is stored as it is: the range of the
+// days a run can report is the caller's to check.
+std::int16_t parse_iso_date(const char* buf, date* gregorian);
 
 // Forget the scan state, as at program start.
 void parser_reset();

@@ -52,6 +52,7 @@ std::uint32_t little_endian(const unsigned char* p, std::size_t n) {
 
 void zozodud_reset() {
     plain_forget();
+    forget_expanded_line();
     forget_transitions();
     cindex = 1;
     charcount = 0;
@@ -208,26 +209,50 @@ namespace {
 // The piece of a line that does not lie whole in the read buffer.
 char piece[line_size];
 
+// A compressed line is expanded whole and handed out in pieces of at most
+// line_size - 1 characters, as a long plain line is: a line too long for a
+// piece is then one bad line (or a few), diagnosed under its own number,
+// and not the end of the file. A decoded line holds fewer than
+// decode_buffer_size symbols, each one or two characters, so it always fits.
+char expanded[2 * decode_buffer_size];
+std::size_t expanded_pos = 0;
+std::size_t expanded_len = 0;
+
+bool next_expanded_piece(std::FILE* fil, line_view& line) {
+    if (expanded_pos == expanded_len) {
+        expanded_pos = expanded_len = 0;
+        if (!get_line(expanded, sizeof expanded, fil)) return false;
+        expanded_len = std::strlen(expanded);
+    }
+    // In place: the reader may end a part of this piece with a zero byte,
+    // which leaves the pieces after it as they are.
+    line.text = expanded + expanded_pos;
+    line.len = std::min(expanded_len - expanded_pos, line_size - 1);
+    expanded_pos += line.len;
+    return true;
+}
+
 }  // namespace
+
+void zozodud_detail::forget_expanded_line() { expanded_pos = expanded_len = 0; }
 
 bool next_line(std::FILE* fil, line_view& line) {
     if (fil == nullptr || zozodud_damage != nullptr) return false;
-    if (mn != magic_number) {
-        // A whole plain line of fewer characters than a piece holds, before
-        // any CR or zero byte of the block, is the line get_line would copy:
-        // it is handed out where it lies.
-        plain_use(fil);
-        if (plain_pos == plain_len) plain_refill(fil);
-        if (plain_next_cr < plain_pos) plain_next_cr = plain_find('\r', plain_pos);
-        if (plain_next_nul < plain_pos) plain_next_nul = plain_find('\0', plain_pos);
-        const std::size_t end = std::min({plain_next_cr, plain_next_nul, plain_pos + line_size - 1});
-        char* p = plain_buffer + plain_pos;
-        if (const void* nl = std::memchr(p, '\n', end - plain_pos); nl != nullptr) {
-            line.len = static_cast<std::size_t>(static_cast<const char*>(nl) - p) + 1;
-            line.text = p;
-            plain_pos += line.len;
-            return true;
-        }
+    if (mn == magic_number) return next_expanded_piece(fil, line);
+    // A whole plain line of fewer characters than a piece holds, before any
+    // CR or zero byte of the block, is the line get_line would copy: it is
+    // handed out where it lies.
+    plain_use(fil);
+    if (plain_pos == plain_len) plain_refill(fil);
+    if (plain_next_cr < plain_pos) plain_next_cr = plain_find('\r', plain_pos);
+    if (plain_next_nul < plain_pos) plain_next_nul = plain_find('\0', plain_pos);
+    const std::size_t end = std::min({plain_next_cr, plain_next_nul, plain_pos + line_size - 1});
+    char* p = plain_buffer + plain_pos;
+    if (const void* nl = std::memchr(p, '\n', end - plain_pos); nl != nullptr) {
+        line.len = static_cast<std::size_t>(static_cast<const char*>(nl) - p) + 1;
+        line.text = p;
+        plain_pos += line.len;
+        return true;
     }
     if (!get_line(piece, sizeof piece, fil)) return false;
     // A zero byte ends the line as far as its parts go.

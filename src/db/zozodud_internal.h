@@ -21,6 +21,9 @@ extern std::size_t save_len;
 // node stay inside the 512 slots of the tree.
 inline constexpr std::int16_t max_inner_node = 255;
 
+// Forgets the rest of a compressed line not yet handed out by next_line.
+void forget_expanded_line();
+
 // Records the first damage found in the file being read.
 void damage(const char* what);
 void clear_save_stuff();

@@ -28,9 +28,6 @@ namespace dudav {
 
 const char* const mons[12] = {"jan", "feb", "mar", "apr", "may", "jun",
                               "jul", "aug", "sep", "oct", "nov", "dec"};
-const char* const gregorian_month_names[12] = {
-    "January", "February", "March",     "April",   "May",      "June",
-    "July",    "August",   "September", "October", "November", "December"};
 const char* const sol_equi_str[4] = {"Spring Equinox", "Summer Solstice", "Fall Equinox",
                                      "Winter Solstice"};
 const char* const moon_phasestr[4] = {"New Moon", "First Quarter Moon", "Full Moon",
@@ -172,6 +169,36 @@ void print_season_and_moon_lines(std::FILE* out, date dtoday) {
 
 namespace {
 
+// ----------------------------------------------------------------- --dates
+
+// A date in the order its calendar's users write it: "December 7, 2026" and
+// "Rajab 10, 1448", but "10 Tevet 5787".
+void print_named_date(std::FILE* out, const char* calendar, const named_date& n,
+                      bool day_first) {
+    if (n.range == date_range::before)
+        std::fprintf(out, "%s before its first year", calendar);
+    else if (n.range == date_range::after)
+        std::fprintf(out, "%s after year %d", calendar, static_cast<int>(max_year));
+    else if (day_first)
+        std::fprintf(out, "%s %d %s %d", calendar, n.d.day, n.month_name, n.d.year);
+    else
+        std::fprintf(out, "%s %s %d, %d", calendar, n.month_name, n.d.day, n.d.year);
+}
+
+}  // namespace
+
+void print_calendar_line(std::FILE* out, date dtoday) {
+    const day_in_calendars c = day_in_calendars_of(dtoday);
+    print_named_date(out, "Julian", c.julian, false);
+    std::fputs("; ", out);
+    print_named_date(out, "Hebrew", c.hebrew, true);
+    std::fputs("; ", out);
+    print_named_date(out, "Islamic (arithmetic)", c.islamic, false);
+    std::fputs("\n", out);
+}
+
+namespace {
+
 // ------------------------------------------------------------------- sections
 
 // Prints one section that reads a single file; absent files leave it out.
@@ -260,7 +287,7 @@ void print_version() {
 
 void print_usage() {
     std::printf(
-        "Usage: dudav [-b] [-e] [-r] [-p] [-d expression] [-m day|all] [-t]\n"
+        "Usage: dudav [-b] [-e] [-r] [-p] [-d expression] [-m day|all] [-t] [--dates]\n"
         "\n"
         "Prints the date and what the day holds: birthdays, events, the season\n"
         "and the moon's phases, religious holidays and personal anniversaries.\n"
@@ -270,10 +297,13 @@ void print_usage() {
         "  -r             religious holidays\n"
         "  -p             personal anniversaries\n"
         "  -d expression  report the day that a date expression names, e.g.\n"
-        "                 -d 7/4/1900, -d 12/25, -d E+49, -d \"U(5/14)\"\n"
+        "                 -d 7/4/1900, -d 2026-12-20, -d 12/25, -d E+49,\n"
+        "                 -d JE+49, -d \"U(5/14)\"\n"
         "  -m day|all     day of the month for month-only dates; \"all\" means\n"
         "                 the reported day of the month\n"
         "  -t             count the entries of every database file\n"
+        "      --dates    also show the day in the Julian, Hebrew and Islamic\n"
+        "                 calendars, below the date\n"
         "      --help     print this summary and exit\n"
         "      --version  print the version and licence and exit\n"
         "\n"
@@ -306,6 +336,7 @@ enum class info_request { none, help, version };
 
 struct long_options {
     info_request info = info_request::none;  // the first of --help, --version
+    bool dates = false;                      // --dates: the day in the other calendars
 };
 
 // Whether letter takes an argument in the scanner's option string.
@@ -340,6 +371,10 @@ long_options take_long_options(int& argc, char** argv, const char* letters) {
             if (found.info == info_request::none) found.info = request;
             continue;
         }
+        if (std::strcmp(word, "--dates") == 0) {
+            found.dates = true;
+            continue;
+        }
         argv[kept++] = word;
         // A group of letters: the first letter that takes an argument ends
         // the word, and with nothing after it the next word is its argument.
@@ -359,7 +394,8 @@ long_options take_long_options(int& argc, char** argv, const char* letters) {
 }  // namespace
 
 int dudav_main(int argc, char** argv) {
-    switch (take_long_options(argc, argv, option_letters).info) {
+    const long_options long_opts = take_long_options(argc, argv, option_letters);
+    switch (long_opts.info) {
         case info_request::help: print_usage(); return finish(0);
         case info_request::version: print_version(); return finish(0);
         case info_request::none: break;
@@ -421,8 +457,13 @@ int dudav_main(int argc, char** argv) {
     // The date option. The evaluator works in the year of today, so an
     // expression that names a year of its own is evaluated again from the
     // clock's month and day in that year.
+    // An ISO date (2026-12-20) names its day outright; it was no valid
+    // expression before.
     std::int16_t yr = 0;
-    if (date_specified) {
+    date iso{};
+    const std::int16_t iso_form = date_specified ? parse_iso_date(date_spec, &iso) : 0;
+    if (iso_form == 1) today = absolute_from_gregorian(iso);
+    if (date_specified && iso_form == 0) {
         parse_date(date_spec, &today, &yr);
         if (yr != 0) {
             temp = {static_cast<std::int16_t>(local->tm_mon + 1),
@@ -430,6 +471,8 @@ int dudav_main(int argc, char** argv) {
             today = absolute_from_gregorian(temp);
             parse_date(date_spec, &today, &yr);
         }
+    }
+    if (date_specified && iso_form >= 0) {
         if (today <= 0 || today > last_exact_day) {
             error("Date out of range (years 1 to 32766): '%s'", date_spec);
             return finish(n_errors);
@@ -447,6 +490,7 @@ int dudav_main(int argc, char** argv) {
     if (n_errors != 0) return finish(n_errors);
 
     std::printf("%s %d, %d\n", gregorian_month_names[dtoday.month - 1], dtoday.day, dtoday.year);
+    if (long_opts.dates) print_calendar_line(stdout, dtoday);
     DUDAV_CHECK(today > 0, "dudav");
     print_sections(sw, dtoday);
     std::printf("\n");

@@ -5,13 +5,13 @@
 #include <string>
 
 #include "calendar/date.h"
+#include "calendar/day_in_calendars.h"
 #include "runstate/runstate.h"
 
 namespace dudav {
 
 
 extern const char* const mons[12];
-extern const char* const gregorian_month_names[12];
 extern const char* const sol_equi_str[4];
 extern const char* const moon_phasestr[4];
 
@@ -30,6 +30,10 @@ const char* default_data_dir();
 // The season line and the moon-phase lines of the reported day (dtoday is
 // the Gregorian date of today), written to out.
 void print_season_and_moon_lines(std::FILE* out, date dtoday);
+
+// The line of option --dates: the Gregorian day dtoday in the Julian, Hebrew
+// and Islamic calendars, with its line end, written to out.
+void print_calendar_line(std::FILE* out, date dtoday);
 
 // Back to the state at program start (for tests and fuzzing).
 void dudav_reset();

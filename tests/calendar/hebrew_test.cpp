@@ -138,12 +138,16 @@ TEST(Hebrew, EveryDayOfGregorianYearsOneTo9999RoundTrips) {
 }
 
 // A month past the year's last counts on in the year's order, Nisan to Elul,
-// and into the following years; months of 0 or less stand for Nisan.
+// and into the following years; months of 0 or less stand for Nisan. In a
+// common year month 13 keeps the 29 days of the month table (it starts on
+// 1 Nisan), so month 14 starts on 30 Nisan (5783 is common, 5784 leap).
 TEST(Hebrew, MonthsOutsideTheYear) {
     struct {
         date named, same_as;
     } const table[] = {
-        {{14, 1, 5783}, {2, 1, 5783}},   {{18, 29, 5783}, {6, 29, 5783}},
+        {{13, 1, 5783}, {1, 1, 5783}},   {{13, 29, 5783}, {1, 29, 5783}},
+        {{14, 1, 5783}, {1, 30, 5783}},  {{14, 2, 5783}, {2, 1, 5783}},
+        {{15, 1, 5783}, {3, 1, 5783}},   {{18, 29, 5783}, {5, 58, 5783}},
         {{19, 1, 5783}, {7, 1, 5784}},   {{14, 1, 5784}, {1, 1, 5784}},
         {{20, 1, 5784}, {7, 1, 5785}},   {{7 + 235, 1, 5784}, {7, 1, 5803}},
         {{0, 1, 5783}, {1, 1, 5783}},    {{-5, 3, 5783}, {1, 3, 5783}},
@@ -153,8 +157,9 @@ TEST(Hebrew, MonthsOutsideTheYear) {
         EXPECT_EQ(absolute_from_hebrew(t.named), absolute_from_hebrew(t.same_as))
             << t.named.month << "/" << t.named.day << "/" << t.named.year;
     }
-    EXPECT_EQ(last_day_of_hebrew_month(14, 5783), 29);  // Iyyar
-    EXPECT_EQ(last_day_of_hebrew_month(15, 5783), 30);  // Sivan
+    EXPECT_EQ(last_day_of_hebrew_month(13, 5783), 29);  // the table's month 13
+    EXPECT_EQ(last_day_of_hebrew_month(14, 5783), 30);  // counts on as Nisan
+    EXPECT_EQ(last_day_of_hebrew_month(15, 5783), 29);  // and Iyyar
     EXPECT_EQ(last_day_of_hebrew_month(14, 5784), 30);  // Nisan
     EXPECT_EQ(last_day_of_hebrew_month(0, 5784), 30);
     EXPECT_EQ(last_day_of_hebrew_month(-32768, 5784), 30);

@@ -1,7 +1,8 @@
 """Expected days of the lines of "religion" and "events.oth", from sources
 that share nothing with dudav's calendar code: hebcal for the Jewish year,
 convertdate for the arithmetic Islamic and the Julian calendar, dateutil
-for Easter, and rules written out here in words for the civil days.
+for Easter (Western and Orthodox), and rules written out here in words for
+the civil days.
 
 Usage: observance_oracle.py FILE... FIRST_YEAR LAST_YEAR
 
@@ -25,7 +26,7 @@ import sys
 
 try:
     from convertdate import islamic, julian
-    from dateutil.easter import EASTER_WESTERN, easter
+    from dateutil.easter import EASTER_ORTHODOX, EASTER_WESTERN, easter
 except ImportError as e:
     print("missing Python module: %s" % e.name, file=sys.stderr)
     sys.exit(77)
@@ -85,8 +86,12 @@ def advent(k):
     return lambda y: [sundays_of_advent(y) - datetime.timedelta(weeks=4 - k)]
 
 
-def from_easter(offset):
-    return lambda y: [easter(y, EASTER_WESTERN) + datetime.timedelta(days=offset)]
+def from_easter(offset, method=EASTER_WESTERN):
+    return lambda y: [easter(y, method) + datetime.timedelta(days=offset)]
+
+
+def from_pascha(offset):
+    return from_easter(offset, EASTER_ORTHODOX)
 
 
 CIVIL_AND_CHURCH_RULES = {
@@ -106,6 +111,11 @@ CIVIL_AND_CHURCH_RULES = {
     "Ascension Day": from_easter(39),
     "Pentecost, Whitsunday": from_easter(49),
     "Whit Monday": from_easter(50),
+    "Palm Sunday, Entry into Jerusalem (Orthodox)": from_pascha(-7),
+    "Holy Friday (Orthodox)": from_pascha(-2),
+    "Pascha, Orthodox Easter": from_pascha(0),
+    "Ascension (Orthodox)": from_pascha(39),
+    "Pentecost (Orthodox)": from_pascha(49),
     "Trinity Sunday": from_easter(56),
     "Corpus Christi": from_easter(60),
     "Feast of the Sacred Heart": from_easter(68),

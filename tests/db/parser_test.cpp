@@ -128,6 +128,23 @@ TEST_F(ReportedDay, ExpressionsEvaluateToTheirDays) {
         {apr19, "# any text", 2, {}, 0, 0, {}},
         {apr19, "HX", -1, {}, 0, 0,
          {"F or date expected, scanning 'X'", "Unknown token = 'X'; parsing 'HX'"}},
+        // Easter by the Julian rule: April 26, 1992 (Julian April 13).
+        {apr19, "JE", 1, {4, 26, 1992}, 0, 0, {}},
+        {apr19, "je", 1, {4, 26, 1992}, 0, 0, {}},
+        {apr19, "J E", 1, {4, 26, 1992}, 0, 0, {}},  // blanks may stand between tokens, as in "H F"
+        {apr19, "JE-2", 1, {4, 24, 1992}, 5, 0, {}},
+        {apr19, "JE+39", 1, {6, 4, 1992}, 4, 0, {}},
+        {apr19, "JE+49", 1, {6, 14, 1992}, 0, 0, {}},
+        // Past the year's end: Easter 1991 (April 7) plus 300.
+        {apr19, "JE+300", 1, {2, 1, 1992}, 6, 0, {}},
+        {apr19, "JEX", 1, {4, 26, 1992}, 0, 0, {"Extra information = 'X'"}},
+        {apr19, "JE+", 1, {4, 26, 1992}, 0, 0, {"Number expected, encountered ''"}},
+        {apr19, "JE4/26", 1, {4, 26, 1992}, 0, 0, {"Extra information = '4'"}},
+        {apr19, "JX", -1, {}, 0, 0, {"Unknown token = 'X'; parsing 'JX'"}},
+        {apr19, "EJ", 1, {4, 19, 1992}, 0, 0, {"Extra information = 'J'"}},
+        {apr19, "J#", 2, {}, 0, 0, {}},
+        {{4, 19, 2025}, "JE", 1, {4, 20, 2025}, 0, 0, {}},  // the same day as E
+        {{1, 2, 2024}, "JE", 1, {5, 5, 2024}, 0, 0, {}},    // the paschal moon on a Sunday
         // Other reported days.
         {{1, 7, 1992}, "J12/25", 1, {1, 7, 1992}, 2, 0, {}},
         {{9, 28, 1992}, "H7/1", 1, {9, 28, 1992}, 1, 0, {}},
@@ -215,6 +232,7 @@ TEST_F(ReportedDay, ResultCodesDoNotDependOnToday) {
         "E",      "E+300",    "E-400", "H7/1",      "HF5/9", "HF4/17", "I9/1",   "J12/25",
         "U(4/7)", "U(10/31)", "*",     "S(*)",      "12/31+1", "1/1-1", "7/4/-44", "4",
         "x4/1",   "HX",       "",      "# comment", "U",     "4/",     "H13/14-30000",
+        "JE",     "JE+300",   "JE-400",
     };
     for (const auto& e : exprs) {
         SCOPED_TRACE("expression '" + e + "'");

@@ -555,9 +555,21 @@ Lines through_reference(const std::string& bytes) {
     Lines r;
     File f = file_with(bytes);
     dudav::zozodud_reset();
-    if (!dudav::zozodud_open(f.get())) std::rewind(f.get());
-    char buf[dudav::line_size];
-    while (dudav::reference_get_line(buf, sizeof buf, f.get())) r.lines.emplace_back(buf);
+    const bool packed = dudav::zozodud_open(f.get());
+    if (!packed) std::rewind(f.get());
+    // A compressed line is expanded whole, then handed out in pieces as a
+    // plain line is.
+    char buf[2 * dudav::decode_buffer_size];
+    const std::size_t size = packed ? sizeof buf : dudav::line_size;
+    while (dudav::reference_get_line(buf, size, f.get())) {
+        // Cut at a zero byte: a line may be empty that way.
+        const std::string line = buf;
+        std::size_t at = 0;
+        do {
+            r.lines.push_back(line.substr(at, dudav::line_size - 1));
+            at += dudav::line_size - 1;
+        } while (at < line.size());
+    }
     if (zozodud_damage) r.damage = zozodud_damage;
     return r;
 }
@@ -567,22 +579,22 @@ TEST(LineSource, NextLineReadsWhatTheReferenceReads) {
     const std::string path = ::testing::TempDir() + "/zozodud_line_source_test";
     const Codes codes = {{'a', "00"}, {'b', "010"}, {'\n', "011"}, {':', "100"}, {'*', "101"},
                          {'a' | 0x80, "110"}, {'\r', "1110"}, {0, "1111"}};
-    int pieces = 0;
+    int pieces = 0, packed_pieces = 0;
     for (int round = 0; round < 24; ++round) {
         const bool packed = round % 3 == 2;
-        // Plain files: lines just under, at and over the piece length first.
-        // (A compressed line that long is damage.)
+        // Lines just under, at and over the piece length first; compressed
+        // lines stay under the 255 symbols a decoded line may hold.
         std::string text;
-        for (int len = 125; len <= 129 && !packed; ++len)
+        for (int len = 125; len <= 129; ++len)
             text += std::string(static_cast<std::size_t>(len), 'a') + "\n";
         const char pool[] = "ab*:\r\n\n\0\xe1";
         const std::size_t total = packed ? 3000 + rng() % 3000 : 70000 + rng() % 140000;
         while (text.size() < total) {
-            const int len = rng() % 7 == 0 && !packed ? static_cast<int>(rng() % 300)
-                                                      : static_cast<int>(rng() % 60);
+            const int len = rng() % 7 == 0 ? static_cast<int>(rng() % (packed ? 250 : 300))
+                                           : static_cast<int>(rng() % 60);
             for (int i = 0; i < len; ++i) text.push_back(pool[rng() % (sizeof pool - 1)]);
             text.push_back('\n');
-            if (len >= 127) ++pieces;
+            if (len >= 127) ++(packed ? packed_pieces : pieces);
         }
         if (!packed && round % 3 == 0) text.replace(65535, 2, "\r\n");
         if (round % 4 == 1) text.pop_back();  // no line end at the end
@@ -600,11 +612,16 @@ TEST(LineSource, NextLineReadsWhatTheReferenceReads) {
         }
         const Lines expected = through_reference(bytes);
         ASSERT_GT(expected.lines.size(), 20u) << "round " << round;
-        ASSERT_EQ(through_next_line(path), expected) << "round " << round;
+        const Lines got = through_next_line(path);
+        ASSERT_EQ(got.damage, expected.damage) << "round " << round;
+        ASSERT_EQ(got.lines.size(), expected.lines.size()) << "round " << round;
+        for (std::size_t i = 0; i < got.lines.size(); ++i)
+            ASSERT_EQ(got.lines[i], expected.lines[i]) << "round " << round << ", line " << i;
     }
     std::remove(path.c_str());
-    // Lines longer than a piece were among them.
+    // Lines longer than a piece were among them, plain and compressed.
     EXPECT_GT(pieces, 0);
+    EXPECT_GT(packed_pieces, 0);
 }
 
 TEST(LineSource, MissingFileGivesNoSource) {
