@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <string>
 #include <utility>
 
 #include "astro/moon.h"
@@ -48,6 +49,8 @@ static_assert(last_exact_day == absolute_from_gregorian({12, 31, max_year - 1}))
 // The number of diagnostics is the exit status and never exceeds nine, so a
 // failure to write the report gets a status of its own.
 constexpr int status_output_failed = 10;
+// A long option that cannot be used ends the run before it starts.
+constexpr int status_bad_long_option = 1;
 
 }  // namespace
 
@@ -261,6 +264,7 @@ void print_version() {
 void print_usage() {
     std::printf(
         "Usage: dudav [-b] [-e] [-r] [-p] [-d expression] [-m day|all] [-t]\n"
+        "             [--days=N] [--format=text|json|ics]\n"
         "\n"
         "Prints the date and what the day holds: birthdays, events, the season\n"
         "and the moon's phases, religious holidays and personal anniversaries.\n"
@@ -274,6 +278,9 @@ void print_usage() {
         "  -m day|all     day of the month for month-only dates; \"all\" means\n"
         "                 the reported day of the month\n"
         "  -t             count the entries of every database file\n"
+        "      --days=N   the report of N days from the reported day on (1 to 366)\n"
+        "      --format=F text (the default), json for programs, ics for calendar\n"
+        "                 applications (RFC 5545); neither prints the banner\n"
         "      --help     print this summary and exit\n"
         "      --version  print the version and licence and exit\n"
         "\n"
@@ -283,6 +290,9 @@ void print_usage() {
         "they are looked up in the current directory, then in your own data\n"
         "directory ($XDG_DATA_HOME/dudav, or ~/.local/share/dudav), then in the\n"
         "bundled database.\n"
+        "\n"
+        "Examples: dudav --days=7 -b (the week's birthdays);\n"
+        "dudav --days=366 --format=ics > almanac.ics (a year to import).\n"
         "\n"
         "Clock times are those of the time zone in TZ (a zone name such as\n"
         "Europe/Berlin, or a rule such as EST5EDT), with its own daylight-saving\n"
@@ -303,9 +313,18 @@ int finish(int status) {
 // ------------------------------------------------------------- long options
 
 enum class info_request { none, help, version };
+enum class report_format { text, json, ics };
+
+// The number of days --days accepts: a year, leap day included.
+constexpr int max_report_days = 366;
 
 struct long_options {
     info_request info = info_request::none;  // the first of --help, --version
+    int days = 0;                            // --days; 0 when not given
+    report_format format = report_format::text;
+    // The first long option that cannot be used, with its reason; the run
+    // stops before it starts when this is set.
+    std::string problem;
 };
 
 // Whether letter takes an argument in the scanner's option string.
@@ -314,14 +333,66 @@ bool takes_argument(const char* letters, char letter) {
     return entry != nullptr && entry[1] == ':';
 }
 
+bool is_long_option(const char* word) {
+    return word[0] == '-' && word[1] == '-' &&
+           ((word[2] >= 'a' && word[2] <= 'z') || (word[2] >= 'A' && word[2] <= 'Z'));
+}
+
+// A whole decimal number from 1 to max_report_days, nothing before or after.
+bool parse_days(const char* text, int& days) {
+    if (*text < '0' || *text > '9') return false;
+    long n = 0;
+    for (const char* p = text; *p != '\0'; ++p) {
+        if (*p < '0' || *p > '9') return false;
+        n = n * 10 + (*p - '0');
+        if (n > max_report_days) return false;
+    }
+    if (n < 1) return false;
+    days = static_cast<int>(n);
+    return true;
+}
+
+bool parse_format(const char* text, report_format& format) {
+    if (std::strcmp(text, "text") == 0) format = report_format::text;
+    else if (std::strcmp(text, "json") == 0) format = report_format::json;
+    else if (std::strcmp(text, "ics") == 0) format = report_format::ics;
+    else return false;
+    return true;
+}
+
+void note_problem(long_options& found, std::string text) {
+    if (found.problem.empty()) found.problem = std::move(text);
+}
+
+// Takes one long option with its value: "--name=value", or "--name" with the
+// value in the next word (consumed through i). False for an unknown name.
+bool take_valued(const char* word, int& i, int argc, char** argv, long_options& found) {
+    const char* eq = std::strchr(word, '=');
+    const std::string name = eq != nullptr ? std::string(word, static_cast<std::size_t>(eq - word)) : std::string(word);
+    const bool is_days = name == "--days";
+    if (!is_days && name != "--format") return false;
+    const char* value = nullptr;
+    if (eq != nullptr) value = eq + 1;
+    else if (i + 1 < argc) value = argv[++i];
+    if (value == nullptr) {
+        note_problem(found, "option '" + name + "' needs a value (see --help)");
+    } else if (is_days) {
+        if (!parse_days(value, found.days))
+            note_problem(found, "--days takes a number from 1 to 366, not '" + std::string(value) + "'");
+    } else if (!parse_format(value, found.format)) {
+        note_problem(found, "--format takes text, json or ics, not '" + std::string(value) + "'");
+    }
+    return true;
+}
+
 // Long options may stand anywhere on the command line, before, between or
 // after the one-letter options and even after a stray word. They are taken
 // out of argv (argc shrinks, argv[argc] stays null), so that the one-letter
 // scanner sees the command line it always saw. A word is a long option only
 // where the scanner would not take it as the argument of a letter: in
-// "-d --help" the date expression is "--help". Words starting with "--"
-// that are not known here, and a lone "--", stay in place for the scanner,
-// which rejects them as it always did.
+// "-d --help" the date expression is "--help". A word of two dashes and a
+// letter that names no option here is refused; a lone "--" (and "--" before
+// anything but a letter) stays in place for the scanner, as it always did.
 long_options take_long_options(int& argc, char** argv, const char* letters) {
     long_options found;
     int kept = 1;
@@ -333,11 +404,18 @@ long_options take_long_options(int& argc, char** argv, const char* letters) {
             argv[kept++] = word;
             continue;
         }
-        info_request request = info_request::none;
-        if (std::strcmp(word, "--help") == 0) request = info_request::help;
-        else if (std::strcmp(word, "--version") == 0) request = info_request::version;
-        if (request != info_request::none) {
-            if (found.info == info_request::none) found.info = request;
+        if (is_long_option(word)) {
+            info_request request = info_request::none;
+            if (std::strcmp(word, "--help") == 0) request = info_request::help;
+            else if (std::strcmp(word, "--version") == 0) request = info_request::version;
+            if (request != info_request::none) {
+                if (found.info == info_request::none) found.info = request;
+            } else if (!take_valued(word, i, argc, argv, found)) {
+                const char* eq = std::strchr(word, '=');
+                note_problem(found, "unknown option '" +
+                                        (eq != nullptr ? std::string(word, static_cast<std::size_t>(eq - word)) : std::string(word)) +
+                                        "' (see --help)");
+            }
             continue;
         }
         argv[kept++] = word;
@@ -359,10 +437,17 @@ long_options take_long_options(int& argc, char** argv, const char* letters) {
 }  // namespace
 
 int dudav_main(int argc, char** argv) {
-    switch (take_long_options(argc, argv, option_letters).info) {
+    const long_options longs = take_long_options(argc, argv, option_letters);
+    switch (longs.info) {
         case info_request::help: print_usage(); return finish(0);
         case info_request::version: print_version(); return finish(0);
         case info_request::none: break;
+    }
+    // Refused before the run starts: no banner, which a report for another
+    // program must not hold anyway.
+    if (!longs.problem.empty()) {
+        error("%s", longs.problem.c_str());
+        return finish(status_bad_long_option);
     }
 
     print_banner();
