@@ -20,6 +20,7 @@
 #include "db/dbread.h"
 #include "db/parser.h"
 #include "db/zozodud.h"
+#include "dudav/days.h"
 #include "dudav/local_clock.h"
 #include "getopt/getopt.h"
 #include "runstate/error.h"
@@ -122,15 +123,14 @@ void my_searchenv(const char* filename, const char* env, std::string& path) {
     search_dir(default_data_dir(), filename, path);
 }
 
-namespace {
-
-// A file found by the search and still readable now, or an empty string.
 std::string find_database(const char* name) {
     std::string fname;
     my_searchenv(name, search_variable, fname);
     if (!fname.empty() && !is_readable_file(fname.c_str())) fname.clear();
     return fname;
 }
+
+namespace {
 
 std::string monthly_name(const char* prefix, int month_index) {
     return std::string(prefix) + mons[month_index];
@@ -200,13 +200,6 @@ void events_section(date dtoday) {
     print_season_and_moon_lines(stdout, dtoday);
     if (db_read(monthly.c_str()) != 0 && tempb == 2) std::printf("    <none>\n");
 }
-
-struct section_switches {
-    bool birthday = false;
-    bool events = false;
-    bool religion = false;
-    bool personal = false;
-};
 
 void print_sections(const section_switches& sw, date dtoday) {
     if (sw.birthday)
@@ -434,6 +427,31 @@ long_options take_long_options(int& argc, char** argv, const char* letters) {
     return found;
 }
 
+// ------------------------------------------------- reports of several days
+
+// The reported day moved to day of a report of several days: the day
+// itself, its clock reading and, under "-m all", its day of the month.
+void report_day_is(date day, bool mo_day_all) {
+    today = absolute_from_gregorian(day);
+    local->tm_mon = day.month - 1;
+    local->tm_mday = day.day;
+    local->tm_year = day.year - 1900;
+    if (mo_day_all) mo_day = day.day;
+}
+
+// The days from the reported day on, as text: each day as its one-day report
+// prints it. No day goes past the last one the calendars handle exactly.
+void print_days(int n_days, const section_switches& sw, bool mo_day_all) {
+    const std::int32_t first = today;
+    if (first + (n_days - 1) > last_exact_day) n_days = static_cast<int>(last_exact_day - first + 1);
+    days_reader reader(first, n_days, mo_day_all);
+    for (int i = 0; i < reader.size(); ++i) {
+        const day_report r = reader.build(i, sw);
+        report_day_is(r.day, mo_day_all);
+        print_day_report(r);
+    }
+}
+
 }  // namespace
 
 int dudav_main(int argc, char** argv) {
@@ -527,12 +545,18 @@ int dudav_main(int argc, char** argv) {
         local->tm_mday = dtoday.day;
         local->tm_year = dtoday.year - 1900;
     }
-    if (mo_day == mo_day_of_reported_day) mo_day = static_cast<std::int16_t>(local->tm_mday);
+    const bool mo_day_all = mo_day == mo_day_of_reported_day;
+    if (mo_day_all) mo_day = static_cast<std::int16_t>(local->tm_mday);
 
     if (n_errors != 0) return finish(n_errors);
+    DUDAV_CHECK(today > 0, "dudav");
+
+    if (longs.days != 0) {
+        print_days(longs.days, sw, mo_day_all);
+        return finish(n_errors);
+    }
 
     std::printf("%s %d, %d\n", gregorian_month_names[dtoday.month - 1], dtoday.day, dtoday.year);
-    DUDAV_CHECK(today > 0, "dudav");
     print_sections(sw, dtoday);
     std::printf("\n");
     return finish(n_errors);

@@ -2,7 +2,12 @@
 // --format=json and --format=ics, and the long options that choose them.
 #include <gtest/gtest.h>
 
+#include <map>
+#include <string>
+#include <vector>
+
 #include "support/dudav_run.h"
+#include "synth.h"
 
 namespace {
 
@@ -69,5 +74,218 @@ TEST(DaysOptions, HelpAfterOtherOptions) {
     EXPECT_EQ(r.err, "");
     EXPECT_EQ(r.status, 0);
 }
+
+// What a run printed after its banner; the banner must be there.
+std::string after_banner(const std::string& out) {
+    const std::string b = banner("DUDAV");
+    EXPECT_EQ(out.substr(0, b.size()), b);
+    return out.substr(b.size() > out.size() ? out.size() : b.size());
+}
+
+// The one-day reports of the days from first on (m/d/y of the first day
+// given as -d), concatenated without their banners.
+std::string one_day_reports(const std::string& dir, const std::vector<std::string>& days,
+                            const std::vector<std::string>& extra, std::string* err = nullptr) {
+    std::string all;
+    for (const std::string& d : days) {
+        std::vector<std::string> args = extra;
+        args.push_back("-d");
+        args.push_back(d);
+        const auto r = run_dudav(args, dir);
+        all += after_banner(r.out);
+        if (err != nullptr) *err += r.err;
+    }
+    return all;
+}
+
+// A fixture with a bad line, continuation lines, the reported day itself
+// and a month alone (under -m all the reported day of the month).
+std::map<std::string, std::string> week_fixture() {
+    return {{"birthday.jul", "7/4/1872:Calvin Coolidge\n:  a continuation\n7/5/-44:An old one\n"
+                             ":of long ago\nbad line\n*:Every day\n"},
+            {"events.jul", "7/6:Sixth of July\n7:A month alone\n"},
+            {"events.oth", "E+49:Pentecost\n"},
+            {"religion", "U(7/6):A Sunday\n"},
+            {"personal", "*:A daily habit\n"}};
+}
+
+TEST(Days, ThreeDaysAreTheThreeOneDayReports) {
+    TempDir dir;
+    for (const auto& [name, text] : week_fixture()) dir.write(name, text);
+    std::string one_day_err;
+    const std::string expected =
+        one_day_reports(dir.path(), {"7/4/2024", "7/5/2024", "7/6/2024"}, {"-m", "all"},
+                        &one_day_err);
+    const auto r = run_dudav({"--days=3", "-m", "all", "-d", "7/4/2024"}, dir.path());
+    EXPECT_EQ(after_banner(r.out), expected);
+    // The bad line is reported once, not once a day.
+    const std::string diagnostic =
+        "Error on line 5: Unknown letter modifier = 'B'\n"
+        "Error on line 5: Unknown token = 'A'; parsing 'bad line\n'\n";
+    EXPECT_EQ(r.err, diagnostic);
+    EXPECT_EQ(one_day_err, diagnostic + diagnostic + diagnostic);
+    EXPECT_EQ(r.status, 2);
+    // Spot checks that the fixture shows what it is meant to.
+    EXPECT_NE(expected.find("             A month alone\n"), std::string::npos);
+    EXPECT_NE(expected.find("    In 44 BC, An old one\n                  of long ago\n"),
+              std::string::npos);
+}
+
+TEST(Days, SpaceSeparatedValueAndOneDay) {
+    TempDir dir;
+    for (const auto& [name, text] : week_fixture()) dir.write(name, text);
+    const auto one = run_dudav({"-b", "-d", "7/4/2024"}, dir.path());
+    const auto days = run_dudav({"-b", "--days", "1", "-d", "7/4/2024"}, dir.path());
+    EXPECT_EQ(days.out, one.out);
+    EXPECT_EQ(days.err, one.err);
+    EXPECT_EQ(days.status, one.status);
+}
+
+// Across a month end and a year end the next month's files are read, and
+// the events heading goes with whichever events file the day has.
+TEST(Days, AcrossMonthAndYearEnds) {
+    TempDir dir;
+    dir.write("birthday.dec", "12/31:New Year's Eve child\n");
+    dir.write("birthday.jan", "1/1/2000:Millennium child\n1/1/1999:Old year child\n");
+    dir.write("events.jan", "1/2:Second of January\n");
+    dir.write("personal", "12/31+1:The day after the last\n");
+    const auto r = run_dudav({"--days=3", "-d", "12/30/2024"}, dir.path());
+    EXPECT_EQ(after_banner(r.out),
+              "December 30, 2024\n\nBorn today ...\n\n    <none>\n"
+              "\nPersonal events today ...\n\n    <none>\n\n"
+              "December 31, 2024\n\nBorn today ...\n\n             New Year's Eve child\n"
+              "\nPersonal events today ...\n\n    <none>\n\n"
+              "January 1, 2025\n\nBorn today ...\n\n    In 2000, Millennium child\n"
+              "    In 1999, Old year child\n"
+              "\nEvents today ...\n\n\nPersonal events today ...\n\n"
+              "             The day after the last\n\n");
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(after_banner(r.out),
+              one_day_reports(dir.path(), {"12/30/2024", "12/31/2024", "1/1/2025"}, {}));
+}
+
+// Statistics mode counts the files; --days changes nothing there.
+TEST(Days, StatisticsIgnoreDays) {
+    TempDir dir;
+    for (const auto& [name, text] : week_fixture()) dir.write(name, text);
+    const auto plain = run_dudav({"-t"}, dir.path());
+    const auto days = run_dudav({"-t", "--days=7"}, dir.path());
+    EXPECT_EQ(days.out, plain.out);
+    EXPECT_EQ(days.err, plain.err);
+    EXPECT_EQ(days.status, plain.status);
+}
+
+// ------------------------------------------------------------ differential
+//
+// A database of every kind of expression; for windows that cross a month
+// end, a year end, February 29 and the new years of the Hebrew, Islamic and
+// Julian calendars (where a line's year in its calendar changes), a report
+// of N days must be exactly the N one-day reports.
+
+std::string special_lines() {
+    static const char* const dates[] = {
+        "*", "U(*)", "S(*)", "J*", "H*", "I*", "2", "3", "12", "1",
+        "2/29", "2/28+1", "3/1-1", "12/31+1", "1/1-1", "1/31", "2/1", "12/30/1950",
+        "U(4/7+7", "M(12/31+1", "F(3/1)", "R(11/28)", "S(1/2)", "E", "E-47", "E+49", "E-100",
+        "E+300", "H7/1", "H7/1-10", "H7/1+10", "HF7/10", "HF5/9", "H6/29+1", "H13/1", "H7/1+180",
+        "H6/25+12", "H7/3-400", "I1/1", "I1/1-5", "I1/1+3", "I12/29+2", "I9/1", "I1/1-200",
+        "I1/1+400", "J12/25", "J1/1", "J1/1+5", "J12/31+2", "J1/1-3", "J12/20+30", "7/4+200",
+        "1/1+365", "12/31-365", "G6/20+5"};
+    std::string out;
+    for (const char* d : dates) {
+        out += d;
+        out += ":Line ";
+        out += d;
+        out += "\n:  and its continuation\n# a comment\n";
+    }
+    return out;
+}
+
+void write_every_kind(const TempDir& dir) {
+    static const char* const months[12] = {"jan", "feb", "mar", "apr", "may", "jun",
+                                           "jul", "aug", "sep", "oct", "nov", "dec"};
+    std::uint64_t seed = 1;
+    const auto file = [&](const std::string& name) {
+        std::string text = special_lines();
+        synth::append_lines(text, synth::file_kind::mixed, 400, seed++);
+        dir.write(name, text);
+    };
+    for (const char* m : months) {
+        file(std::string("birthday.") + m);
+        file(std::string("events.") + m);
+    }
+    file("events.oth");
+    file("religion");
+    file("personal");
+}
+
+struct WindowCase {
+    std::string name;
+    std::vector<std::string> days;  // m/d/yyyy, consecutive
+    std::vector<std::string> extra;
+};
+
+void PrintTo(const WindowCase& c, std::ostream* os) { *os << c.name; }
+
+std::vector<std::string> consecutive(int y, int m, int d, int n) {
+    static const int month_days[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    std::vector<std::string> days;
+    for (int i = 0; i < n; ++i) {
+        days.push_back(std::to_string(m) + "/" + std::to_string(d) + "/" + std::to_string(y));
+        const bool leap = (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
+        const int last = m == 2 && leap ? 29 : month_days[m - 1];
+        if (++d > last) {
+            d = 1;
+            if (++m > 12) {
+                m = 1;
+                ++y;
+            }
+        }
+    }
+    return days;
+}
+
+class DaysDifferential : public ::testing::TestWithParam<WindowCase> {};
+
+TEST_P(DaysDifferential, EqualsTheOneDayReports) {
+    const WindowCase& c = GetParam();
+    TempDir dir;
+    write_every_kind(dir);
+    std::string one_day_err;
+    const std::string expected = one_day_reports(dir.path(), c.days, c.extra, &one_day_err);
+    ASSERT_EQ(one_day_err, "") << "the database must hold no bad line";
+    std::vector<std::string> args = c.extra;
+    args.push_back("--days=" + std::to_string(c.days.size()));
+    args.push_back("-d");
+    args.push_back(c.days.front());
+    const auto r = run_dudav(args, dir.path());
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(r.status, 0);
+    const std::string got = after_banner(r.out);
+    if (got == expected) return;
+    // Name the first day that differs rather than print two whole reports.
+    std::size_t at = 0;
+    while (at < got.size() && at < expected.size() && got[at] == expected[at]) ++at;
+    const std::size_t from = at < 300 ? 0 : at - 300;
+    ADD_FAILURE() << "first difference at byte " << at << "\nexpected: ..."
+                  << expected.substr(from, 400) << "\ngot: ..." << got.substr(from, 400);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Windows, DaysDifferential,
+    ::testing::Values(
+        WindowCase{"MonthEnd", consecutive(2025, 4, 29, 4), {}},
+        WindowCase{"LeapDayWithMonthAll", consecutive(2024, 2, 27, 4), {"-m", "all"}},
+        WindowCase{"LeapDay", consecutive(2024, 2, 27, 4), {}},
+        // The year end and the Julian new year (January 14 in these years).
+        WindowCase{"YearEndAndJulianNewYear", consecutive(2023, 12, 28, 19), {}},
+        // The Hebrew new year of 5786 (September 23, 2025), and those of the
+        // years before and after on the same days (October 3 and September 12).
+        WindowCase{"HebrewNewYears", consecutive(2025, 9, 10, 26), {}},
+        // The Islamic new year of 1447 (about June 26, 2025), and those of
+        // the years before and after (about June 7 and June 16).
+        WindowCase{"IslamicNewYears", consecutive(2025, 6, 5, 25), {"-m", "all"}}),
+    [](const auto& info) { return info.param.name; });
 
 }  // namespace
