@@ -22,9 +22,12 @@ int season_of_month(int month) {
     }
 }
 
-std::string reading_file;
-
 }  // namespace
+
+std::string& file_being_read() {
+    static std::string path;
+    return path;
+}
 
 std::vector<sky_instant> sky_instants(date day) {
     // The same instants and the same test of the local date as the text
@@ -59,8 +62,6 @@ days_reader::days_reader(std::int32_t first_day, int n_days, bool mo_day_of_repo
     for (int i = 0; i < n_days; ++i) days_.push_back(gregorian_from_absolute(first_day + i));
 }
 
-const std::string& days_reader::current_file() { return reading_file; }
-
 const entry_list* days_reader::entries(const std::string& name, int month, int i) {
     file_entries& f = files_[name];
     if (!f.read) {
@@ -71,9 +72,9 @@ const entry_list* days_reader::entries(const std::string& name, int month, int i
         for (std::size_t d = 0; d < days_.size(); ++d)
             wanted[d] = month == 0 || days_[d].month == month;
         f.days.resize(days_.size());
-        reading_file = f.path;
+        file_being_read() = f.path;
         db_collect(f.path.c_str(), window_, wanted, f.days);
-        reading_file.clear();
+        file_being_read().clear();
     }
     if (f.path.empty()) return nullptr;
     return &f.days[static_cast<std::size_t>(i)];

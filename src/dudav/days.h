@@ -59,9 +59,6 @@ public:
     // The report of day i, reading the files it needs that are not read yet.
     day_report build(int i, const section_switches& sw);
 
-    // The file being read, for diagnostics that name it; empty between files.
-    static const std::string& current_file();
-
 private:
     struct file_entries {
         std::string path;  // empty: not found
@@ -75,6 +72,10 @@ private:
     std::vector<date> days_;
     std::map<std::string, file_entries> files_;
 };
+
+// The path of the database file being read, for diagnostics that name it;
+// empty between files.
+std::string& file_being_read();
 
 // One day's report as the one-day report prints it: date heading, sections
 // with their season and moon-phase lines, and the closing empty line.

@@ -13,6 +13,7 @@
 #include <ctime>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "astro/moon.h"
 #include "astro/sol_equi.h"
@@ -22,6 +23,7 @@
 #include "db/zozodud.h"
 #include "dudav/days.h"
 #include "dudav/local_clock.h"
+#include "dudav/report_json.h"
 #include "getopt/getopt.h"
 #include "runstate/error.h"
 
@@ -212,25 +214,35 @@ void print_sections(const section_switches& sw, date dtoday) {
 
 // ------------------------------------------------------------ statistics mode
 
-std::int32_t count_file(const char* name, const char* format) {
+// Counts one file: its line of the text form, or its row of the JSON form
+// when rows is given.
+std::int32_t count_file(const char* name, const char* format, bool birthdays,
+                        std::vector<statistics_row>* rows) {
     const std::string fname = find_database(name);
     if (fname.empty()) return 0;
+    file_being_read() = fname;
     const std::int32_t m = db_read(fname.c_str());
-    std::printf(format, fname.c_str(), static_cast<int>(m));
+    file_being_read().clear();
+    if (rows != nullptr)
+        rows->push_back(statistics_row{fname, m, birthdays});
+    else
+        std::printf(format, fname.c_str(), static_cast<int>(m));
     return m;
 }
 
-void statistics() {
+void statistics(std::vector<statistics_row>* rows) {
     // Counts are held in 32 bits: a large database must not wrap around.
     std::int32_t n_birthdays = 0;
     std::int32_t n_events = 0;
-    std::printf("Testing ...\n");
+    const char* file_line = "  %s ... \t%d entries.\n";
+    if (rows == nullptr) std::printf("Testing ...\n");
     for (int i = 0; i < 12; ++i) {
-        n_birthdays += count_file(monthly_name("birthday.", i).c_str(), "  %s ... \t%d entries.\n");
-        n_events += count_file(monthly_name("events.", i).c_str(), "  %s ... \t%d entries.\n");
+        n_birthdays += count_file(monthly_name("birthday.", i).c_str(), file_line, true, rows);
+        n_events += count_file(monthly_name("events.", i).c_str(), file_line, false, rows);
     }
-    n_events += count_file("events.oth", "  %s ... \t%d entries.\n");
-    n_events += count_file("religion", "  %s ...  \t%d entries.\n");
+    n_events += count_file("events.oth", file_line, false, rows);
+    n_events += count_file("religion", "  %s ...  \t%d entries.\n", false, rows);
+    if (rows != nullptr) return;
     const char* rule = "  ------------------------------------------------\n";
     std::printf("%s", rule);
     std::printf("  Birthdays ... \t%d entries (%.2f/day).\n  Events ...    \t%d entries (%.2f/day).\n",
@@ -348,7 +360,6 @@ bool parse_days(const char* text, int& days) {
 bool parse_format(const char* text, report_format& format) {
     if (std::strcmp(text, "text") == 0) format = report_format::text;
     else if (std::strcmp(text, "json") == 0) format = report_format::json;
-    else if (std::strcmp(text, "ics") == 0) format = report_format::ics;
     else return false;
     return true;
 }
@@ -373,7 +384,7 @@ bool take_valued(const char* word, int& i, int argc, char** argv, long_options& 
         if (!parse_days(value, found.days))
             note_problem(found, "--days takes a number from 1 to 366, not '" + std::string(value) + "'");
     } else if (!parse_format(value, found.format)) {
-        note_problem(found, "--format takes text, json or ics, not '" + std::string(value) + "'");
+        note_problem(found, "--format takes text or json, not '" + std::string(value) + "'");
     }
     return true;
 }
@@ -439,17 +450,65 @@ void report_day_is(date day, bool mo_day_all) {
     if (mo_day_all) mo_day = day.day;
 }
 
+// No day of a report goes past the last one the calendars handle exactly.
+int days_within_range(int n_days) {
+    return today + (n_days - 1) > last_exact_day ? static_cast<int>(last_exact_day - today + 1)
+                                                 : n_days;
+}
+
 // The days from the reported day on, as text: each day as its one-day report
-// prints it. No day goes past the last one the calendars handle exactly.
+// prints it.
 void print_days(int n_days, const section_switches& sw, bool mo_day_all) {
-    const std::int32_t first = today;
-    if (first + (n_days - 1) > last_exact_day) n_days = static_cast<int>(last_exact_day - first + 1);
-    days_reader reader(first, n_days, mo_day_all);
+    days_reader reader(today, days_within_range(n_days), mo_day_all);
     for (int i = 0; i < reader.size(); ++i) {
         const day_report r = reader.build(i, sw);
         report_day_is(r.day, mo_day_all);
         print_day_report(r);
     }
+}
+
+// --------------------------------------------------- reports for programs
+
+// A report for programs carries its diagnostics along; they still go to
+// standard error too.
+std::vector<diagnostic_record> recorded_diagnostics;
+
+void record_diagnostic(std::int32_t line, const char* message) {
+    recorded_diagnostics.push_back(diagnostic_record{file_being_read(), line, message});
+}
+
+// The JSON document stops at the tenth diagnostic as the text report does,
+// with the days built so far, the diagnostics and a note of the stop.
+const std::vector<std::string>* json_days_so_far = nullptr;
+
+void json_too_many_errors() {
+    static const std::vector<std::string> none;
+    const std::string doc = report_document(json_days_so_far != nullptr ? *json_days_so_far : none,
+                                            recorded_diagnostics, true);
+    std::fputs(doc.c_str(), stdout);
+    std::fflush(stdout);
+    std::exit(3);
+}
+
+void write_json_days(int n_days, const section_switches& sw, bool mo_day_all) {
+    days_reader reader(today, days_within_range(n_days), mo_day_all);
+    std::vector<std::string> days;
+    json_days_so_far = &days;
+    for (int i = 0; i < reader.size(); ++i) {
+        const day_report r = reader.build(i, sw);
+        report_day_is(r.day, mo_day_all);
+        days.push_back(day_json(r));
+    }
+    json_days_so_far = nullptr;
+    std::fputs(report_document(days, recorded_diagnostics, false).c_str(), stdout);
+}
+
+// Where the run ends before a report: the text form has said all on
+// standard error; the JSON form still gives a document, without days.
+int end_before_report(report_format format, int status) {
+    if (format == report_format::json)
+        std::fputs(report_document({}, recorded_diagnostics, false).c_str(), stdout);
+    return finish(status);
 }
 
 }  // namespace
@@ -468,7 +527,15 @@ int dudav_main(int argc, char** argv) {
         return finish(status_bad_long_option);
     }
 
-    print_banner();
+    const report_format format = longs.format;
+    // Reports for programs hold no banner, and collect their diagnostics.
+    if (format == report_format::text) {
+        print_banner();
+    } else {
+        recorded_diagnostics.clear();
+        on_diagnostic = record_diagnostic;
+        if (format == report_format::json) on_too_many_errors = json_too_many_errors;
+    }
     testing = 0;
     // The clock's reading is copied: the date option writes the chosen day
     // into it, and the C library's buffer belongs to the next localtime call.
@@ -511,7 +578,13 @@ int dudav_main(int argc, char** argv) {
     if (option_error) error("in argument list, see above ...");
 
     if (testing) {
-        statistics();
+        if (format == report_format::json) {
+            std::vector<statistics_row> rows;
+            statistics(&rows);
+            std::fputs(statistics_document(rows, recorded_diagnostics).c_str(), stdout);
+        } else {
+            statistics(nullptr);
+        }
         return finish(0);
     }
     if (opt_all) sw = {true, true, true, true};
@@ -535,7 +608,7 @@ int dudav_main(int argc, char** argv) {
         }
         if (today <= 0 || today > last_exact_day) {
             error("Date out of range (years 1 to 32766): '%s'", date_spec);
-            return finish(n_errors);
+            return end_before_report(format, n_errors);
         }
     }
     const date dtoday = gregorian_from_absolute(today);
@@ -548,11 +621,17 @@ int dudav_main(int argc, char** argv) {
     const bool mo_day_all = mo_day == mo_day_of_reported_day;
     if (mo_day_all) mo_day = static_cast<std::int16_t>(local->tm_mday);
 
-    if (n_errors != 0) return finish(n_errors);
+    if (n_errors != 0) return end_before_report(format, n_errors);
     DUDAV_CHECK(today > 0, "dudav");
 
+    // A report for programs covers one day unless --days says more.
+    const int n_days = longs.days != 0 ? longs.days : 1;
+    if (format == report_format::json) {
+        write_json_days(n_days, sw, mo_day_all);
+        return finish(n_errors);
+    }
     if (longs.days != 0) {
-        print_days(longs.days, sw, mo_day_all);
+        print_days(n_days, sw, mo_day_all);
         return finish(n_errors);
     }
 

@@ -6,12 +6,18 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
+#include <sstream>
+
 #include "support/dudav_run.h"
 #include "synth.h"
 
 namespace {
 
 using testsupport::banner;
+using testsupport::run_program;
+using testsupport::RunOptions;
 using testsupport::run_dudav;
 using testsupport::TempDir;
 
@@ -62,7 +68,7 @@ INSTANTIATE_TEST_SUITE_P(
         RefusedCase{"DaysWithoutValue", {"-b", "--days"},
                     "Error : option '--days' needs a value (see --help)\n"},
         RefusedCase{"UnknownFormat", {"--format=xml"},
-                    "Error : --format takes text, json or ics, not 'xml'\n"}),
+                    "Error : --format takes text or json, not 'xml'\n"}),
     [](const auto& info) { return info.param.name; });
 
 // --help still answers wherever it stands, new options around it or not.
@@ -174,6 +180,116 @@ TEST(Days, StatisticsIgnoreDays) {
     EXPECT_EQ(days.out, plain.out);
     EXPECT_EQ(days.err, plain.err);
     EXPECT_EQ(days.status, plain.status);
+}
+
+// ----------------------------------------------------------------- JSON
+
+constexpr const char* system_python = "/usr/bin/python3";
+
+bool have_program(const char* path) { return access(path, X_OK) == 0; }
+
+// A week of March 2025 with the lunar eclipse of the 14th and the equinox
+// of the 20th, texts with Latin-1 letters, quotes, a backslash, a tab and a
+// control character, and a bad line.
+std::map<std::string, std::string> json_fixture() {
+    return {{"birthday.mar", "3/14/1879:Albert Einstein\n:  physicist, \"relativity\"\n"
+                             "3/15/-44:Caesar falls\n:at the Senate\n"
+                             "3/16:Caf\xe9 day \\ with a\ttab and \x01 control\n"},
+            {"events.mar", "3/17:St. Patrick\nX3/18:A bad line\n*:Every day\n"},
+            {"events.oth", "# no entries of its own\n"},
+            {"religion", "E-47:Ash Wednesday\n"},
+            {"personal", "3/20:Spring party\n"}};
+}
+
+// The text report's own lines that a JSON report must give back: headings,
+// entries, continuation and sky lines; "<none>" and empty lines left out.
+std::string text_lines(const std::string& report, const std::string& err) {
+    std::istringstream in(report);
+    std::string kept;
+    for (std::string line; std::getline(in, line);)
+        if (!line.empty() && line != "    <none>") kept += line + "\n";
+    std::istringstream errs(err);
+    for (std::string line; std::getline(errs, line);) kept += "stderr: " + line + "\n";
+    return kept;
+}
+
+// The JSON report parses (strict UTF-8) with a real parser and gives back
+// the text report entry for entry, sky lines and diagnostics included.
+TEST(JsonReport, MatchesTheTextReport) {
+    if (!have_program(system_python)) GTEST_SKIP() << system_python << " is not installed";
+    TempDir dir;
+    for (const auto& [name, text] : json_fixture()) dir.write(name, text);
+    const std::vector<std::string> args = {"--days=7", "-d", "3/14/2025"};
+    const auto text = run_dudav(args, dir.path());
+    std::vector<std::string> json_args = args;
+    json_args.push_back("--format=json");
+    const auto json = run_dudav(json_args, dir.path());
+    EXPECT_EQ(json.status, text.status);
+    EXPECT_EQ(json.err, text.err);
+    EXPECT_EQ(json.out.find("DUDAV (version"), std::string::npos) << "no banner";
+    dir.write("report.json", json.out);
+    RunOptions opts;
+    opts.stdin_data = json.out;
+    const auto rebuilt = run_program(
+        system_python, {DUDAV_REPO_DIR "/tests/e2e/json_report_as_text.py"}, opts);
+    ASSERT_EQ(rebuilt.status, 0) << rebuilt.err;
+    EXPECT_EQ(rebuilt.out, text_lines(after_banner(text.out), text.err));
+    // What the fixture is there to show.
+    EXPECT_NE(rebuilt.out.find("(eclipse"), std::string::npos);
+    EXPECT_NE(rebuilt.out.find("Spring Equinox"), std::string::npos);
+    EXPECT_NE(json.out.find("Caf\u00e9"), std::string::npos) << "Latin-1 as UTF-8";
+    EXPECT_NE(json.out.find("\\u0001"), std::string::npos);
+}
+
+// jq agrees on the shape: one object per day, the ISO dates in order, the
+// year as a number (negative before the common era), the diagnostics with
+// file and line.
+TEST(JsonReport, ShapeSeenByJq) {
+    if (!have_program("/usr/bin/jq")) GTEST_SKIP() << "/usr/bin/jq is not installed";
+    TempDir dir;
+    for (const auto& [name, text] : json_fixture()) dir.write(name, text);
+    const auto json = run_dudav({"--format=json", "--days=3", "-b", "-e", "-d", "3/14/2025"},
+                                dir.path());
+    RunOptions opts;
+    opts.stdin_data = json.out;
+    const auto r = run_program(
+        "/usr/bin/jq",
+        {"-r", "[.days[].date] + [.days[1].sections.birthdays.entries[0].year | tostring] + "
+               "[.diagnostics[] | \"\\(.file):\\(.line)\"] + "
+               "[.days[0].sections | keys | join(\",\")] | join(\" \")"},
+        opts);
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, "2025-03-14 2025-03-15 2025-03-16 -44 events.mar:2 birthdays,events\n");
+}
+
+TEST(JsonReport, StatisticsAsJson) {
+    if (!have_program("/usr/bin/jq")) GTEST_SKIP() << "/usr/bin/jq is not installed";
+    TempDir dir;
+    for (const auto& [name, text] : json_fixture()) dir.write(name, text);
+    const auto json = run_dudav({"-t", "--format=json", "--days=5"}, dir.path());
+    EXPECT_EQ(json.status, 0);
+    RunOptions opts;
+    opts.stdin_data = json.out;
+    const auto r = run_program(
+        "/usr/bin/jq",
+        {"-r", ".statistics | [(.files[] | \"\\(.file)=\\(.entries)\"), "
+               "(.birthdays.entries, .events.entries, .total.entries, .total.per_day "
+               "| tostring)] | join(\" \")"},
+        opts);
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, "birthday.mar=3 events.mar=3 events.oth=0 religion=1 3 4 7 0.02\n");
+}
+
+// Where the run ends before the report, the document still comes, with
+// the diagnostics and no days.
+TEST(JsonReport, BadDateGivesADocumentWithoutDays) {
+    TempDir dir;
+    const auto r = run_dudav({"--format=json", "-d", "7/x"}, dir.path());
+    EXPECT_EQ(r.out,
+              "{\"days\":[],\"diagnostics\":[{\"message\":\"Day number expected, "
+              "encountered 'X'\"}]}\n");
+    EXPECT_EQ(r.err, "Error : Day number expected, encountered 'X'\n");
+    EXPECT_EQ(r.status, 1);
 }
 
 // ------------------------------------------------------------ differential
