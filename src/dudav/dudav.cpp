@@ -23,6 +23,7 @@
 #include "db/zozodud.h"
 #include "dudav/days.h"
 #include "dudav/local_clock.h"
+#include "dudav/report_ics.h"
 #include "dudav/report_json.h"
 #include "getopt/getopt.h"
 #include "runstate/error.h"
@@ -360,6 +361,7 @@ bool parse_days(const char* text, int& days) {
 bool parse_format(const char* text, report_format& format) {
     if (std::strcmp(text, "text") == 0) format = report_format::text;
     else if (std::strcmp(text, "json") == 0) format = report_format::json;
+    else if (std::strcmp(text, "ics") == 0) format = report_format::ics;
     else return false;
     return true;
 }
@@ -384,7 +386,7 @@ bool take_valued(const char* word, int& i, int argc, char** argv, long_options& 
         if (!parse_days(value, found.days))
             note_problem(found, "--days takes a number from 1 to 366, not '" + std::string(value) + "'");
     } else if (!parse_format(value, found.format)) {
-        note_problem(found, "--format takes text or json, not '" + std::string(value) + "'");
+        note_problem(found, "--format takes text, json or ics, not '" + std::string(value) + "'");
     }
     return true;
 }
@@ -503,6 +505,17 @@ void write_json_days(int n_days, const section_switches& sw, bool mo_day_all) {
     std::fputs(report_document(days, recorded_diagnostics, false).c_str(), stdout);
 }
 
+// The days as an iCalendar file; stamp: when it was made.
+void write_ics_days(int n_days, const section_switches& sw, bool mo_day_all, std::time_t stamp) {
+    days_reader reader(today, days_within_range(n_days), mo_day_all);
+    std::vector<day_report> days;
+    for (int i = 0; i < reader.size(); ++i) {
+        days.push_back(reader.build(i, sw));
+        report_day_is(days.back().day, mo_day_all);
+    }
+    std::fputs(ics_document(days, stamp).c_str(), stdout);
+}
+
 // Where the run ends before a report: the text form has said all on
 // standard error; the JSON form still gives a document, without days.
 int end_before_report(report_format format, int status) {
@@ -578,6 +591,10 @@ int dudav_main(int argc, char** argv) {
     if (option_error) error("in argument list, see above ...");
 
     if (testing) {
+        if (format == report_format::ics) {
+            error("statistics (-t) have no iCalendar form; use --format=json or text");
+            return finish(n_errors);
+        }
         if (format == report_format::json) {
             std::vector<statistics_row> rows;
             statistics(&rows);
@@ -628,6 +645,14 @@ int dudav_main(int argc, char** argv) {
     const int n_days = longs.days != 0 ? longs.days : 1;
     if (format == report_format::json) {
         write_json_days(n_days, sw, mo_day_all);
+        return finish(n_errors);
+    }
+    if (format == report_format::ics) {
+        if (gregorian_from_absolute(today + days_within_range(n_days) - 1).year > ics_last_year) {
+            error("iCalendar dates end with the year %d", ics_last_year);
+            return finish(n_errors);
+        }
+        write_ics_days(n_days, sw, mo_day_all, now);
         return finish(n_errors);
     }
     if (longs.days != 0) {

@@ -10,6 +10,7 @@
 
 #include <sstream>
 
+#include "dudav/report_ics.h"
 #include "support/dudav_run.h"
 #include "synth.h"
 
@@ -68,7 +69,7 @@ INSTANTIATE_TEST_SUITE_P(
         RefusedCase{"DaysWithoutValue", {"-b", "--days"},
                     "Error : option '--days' needs a value (see --help)\n"},
         RefusedCase{"UnknownFormat", {"--format=xml"},
-                    "Error : --format takes text or json, not 'xml'\n"}),
+                    "Error : --format takes text, json or ics, not 'xml'\n"}),
     [](const auto& info) { return info.param.name; });
 
 // --help still answers wherever it stands, new options around it or not.
@@ -290,6 +291,97 @@ TEST(JsonReport, BadDateGivesADocumentWithoutDays) {
               "encountered 'X'\"}]}\n");
     EXPECT_EQ(r.err, "Error : Day number expected, encountered 'X'\n");
     EXPECT_EQ(r.status, 1);
+}
+
+// ------------------------------------------------------------ iCalendar
+
+// The events that python3-icalendar reads from an export, one line each.
+testsupport::RunResult parsed_events(const std::string& ics) {
+    RunOptions opts;
+    opts.stdin_data = ics;
+    return run_program(system_python, {DUDAV_REPO_DIR "/tests/e2e/ics_events.py"}, opts);
+}
+
+bool have_icalendar() {
+    if (!have_program(system_python)) return false;
+    return run_program(system_python, {"-c", "import icalendar"}).status == 0;
+}
+
+// Entry and sky lines of a text report: one event each in the export.
+std::size_t event_lines(const std::string& report) {
+    std::istringstream in(report);
+    std::size_t n = 0;
+    for (std::string line; std::getline(in, line);) {
+        const bool entry = line.rfind("    In ", 0) == 0 ||
+                           (line.size() > 13 && line.rfind(std::string(13, ' '), 0) == 0 &&
+                            line[13] != ' ');
+        if (entry) ++n;
+    }
+    return n;
+}
+
+TEST(IcsReport, ImportsWithTheRealParser) {
+    if (!have_icalendar()) GTEST_SKIP() << "python3-icalendar is not installed";
+    TempDir dir;
+    auto files = json_fixture();
+    // A summary long enough to be folded, with two-octet characters about
+    // the place where it is folded.
+    files["personal"] = "3/20/1999:" + std::string(50, 'x') + "\xe9\xe9\xe9\xe9\xe9; a, b\n";
+    for (const auto& [name, text] : files) dir.write(name, text);
+    const std::vector<std::string> args = {"--days=7", "-d", "3/14/2025"};
+    const auto text = run_dudav(args, dir.path());
+    std::vector<std::string> ics_args = args;
+    ics_args.push_back("--format=ics");
+    const auto first = run_dudav(ics_args, dir.path());
+    EXPECT_EQ(first.status, text.status);
+    EXPECT_EQ(first.err, text.err);
+    const auto events = parsed_events(first.out);
+    ASSERT_EQ(events.status, 0) << events.err;
+    std::istringstream in(events.out);
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    EXPECT_EQ(lines.size(), event_lines(text.out));
+    const auto has = [&](const std::string& part) {
+        for (const auto& l : lines)
+            if (l.find(part) != std::string::npos) return true;
+        return false;
+    };
+    EXPECT_TRUE(has("\t2025-03-14\tBirthdays\tIn 1879, Albert Einstein\t"
+                    "physicist, \"relativity\""));
+    EXPECT_TRUE(has("\t2025-03-15\tBirthdays\tIn 44 BC, Caesar falls\tat the Senate"));
+    EXPECT_TRUE(has("\tPersonal events\tIn 1999, " + std::string(50, 'x') +
+                    "\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9; a, b\t"));
+    EXPECT_TRUE(has("+00:00\tEvents\tSpring Equinox\t"));
+    EXPECT_TRUE(has("\t2025-03-19\tEvents\tEvery day\t"));
+
+    // Exported again, the same events with the same UIDs: an import updates
+    // them instead of adding them twice.
+    const auto again = parsed_events(run_dudav(ics_args, dir.path()).out);
+    ASSERT_EQ(again.status, 0) << again.err;
+    EXPECT_EQ(again.out, events.out);
+}
+
+TEST(IcsReport, FoldingAndEscaping) {
+    // 75 octets a line; a two-octet character is never cut.
+    const std::string folded = dudav::ics_fold("SUMMARY:" + std::string(66, 'a') + "\xc3\xa9z");
+    EXPECT_EQ(folded, "SUMMARY:" + std::string(66, 'a') + "\r\n \xc3\xa9z\r\n");
+    const std::string exact = "X:" + std::string(73, 'b');
+    EXPECT_EQ(dudav::ics_fold(exact), exact + "\r\n");
+    EXPECT_EQ(dudav::ics_fold(exact + "c"), exact + "\r\n c\r\n");
+    EXPECT_EQ(dudav::ics_text("a\\b;c,d\ne\x01" "f\tg\xe9"), "a\\\\b\\;c\\,d\\nef g\xc3\xa9");
+}
+
+TEST(IcsReport, RefusesWhatItCannotHold) {
+    TempDir dir;
+    const auto stats = run_dudav({"-t", "--format=ics"}, dir.path());
+    EXPECT_EQ(stats.out, "");
+    EXPECT_EQ(stats.err,
+              "Error : statistics (-t) have no iCalendar form; use --format=json or text\n");
+    EXPECT_EQ(stats.status, 1);
+    const auto late = run_dudav({"--format=ics", "-d", "12/31/9999", "--days=2"}, dir.path());
+    EXPECT_EQ(late.out, "");
+    EXPECT_EQ(late.err, "Error : iCalendar dates end with the year 9999\n");
+    EXPECT_EQ(late.status, 1);
 }
 
 // ------------------------------------------------------------ differential
