@@ -481,15 +481,27 @@ void record_diagnostic(std::int32_t line, const char* message) {
 
 // The JSON document stops at the tenth diagnostic as the text report does,
 // with the days built so far, the diagnostics and a note of the stop.
+// What the tenth diagnostic did before (by default: end the run) follows.
 const std::vector<std::string>* json_days_so_far = nullptr;
+too_many_errors_handler after_json_document = nullptr;
 
 void json_too_many_errors() {
     static const std::vector<std::string> none;
     const std::string doc = report_document(json_days_so_far != nullptr ? *json_days_so_far : none,
                                             recorded_diagnostics, true);
+    json_days_so_far = nullptr;
     std::fputs(doc.c_str(), stdout);
     std::fflush(stdout);
-    std::exit(3);
+    after_json_document();
+}
+
+// The reports' own state, as at program start: a run stopped by the tenth
+// diagnostic may have left it behind (where that does not end the process).
+void reset_report_state() {
+    recorded_diagnostics.clear();
+    json_days_so_far = nullptr;
+    after_json_document = nullptr;
+    file_being_read().clear();
 }
 
 void write_json_days(int n_days, const section_switches& sw, bool mo_day_all) {
@@ -542,12 +554,15 @@ int dudav_main(int argc, char** argv) {
 
     const report_format format = longs.format;
     // Reports for programs hold no banner, and collect their diagnostics.
+    reset_report_state();
     if (format == report_format::text) {
         print_banner();
     } else {
-        recorded_diagnostics.clear();
         on_diagnostic = record_diagnostic;
-        if (format == report_format::json) on_too_many_errors = json_too_many_errors;
+        if (format == report_format::json) {
+            after_json_document = on_too_many_errors;
+            on_too_many_errors = json_too_many_errors;
+        }
     }
     testing = 0;
     // The clock's reading is copied: the date option writes the chosen day
@@ -667,6 +682,7 @@ int dudav_main(int argc, char** argv) {
 }
 
 void dudav_reset() {
+    reset_report_state();
     runstate_reset();
     dos_options::getopt_reset();
     error_reset();

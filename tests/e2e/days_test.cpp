@@ -172,6 +172,29 @@ TEST(Days, AcrossMonthAndYearEnds) {
               one_day_reports(dir.path(), {"12/30/2024", "12/31/2024", "1/1/2025"}, {}));
 }
 
+// Five bad lines are five diagnostics over a week, not thirty-five: the
+// tenth-diagnostic limit counts lines, not days. Ten stop the report, and
+// the JSON form still ends with a document saying so.
+TEST(Days, DiagnosticLimitCountsLines) {
+    TempDir dir;
+    std::string bad;
+    for (int i = 0; i < 5; ++i) bad += "7/4x:bad\n";
+    dir.write("personal", bad);
+    const auto week = run_dudav({"-p", "--days=7", "-d", "7/1/2024"}, dir.path());
+    EXPECT_EQ(week.status, 5);
+    EXPECT_EQ(week.err.find("Abort"), std::string::npos) << week.err;
+    EXPECT_NE(after_banner(week.out).find("July 7, 2024\n"), std::string::npos);
+
+    dir.write("personal", bad + bad);
+    const auto json = run_dudav({"-p", "--days=7", "--format=json"}, dir.path());
+    EXPECT_EQ(json.status, 3);
+    EXPECT_NE(json.err.find("Abort : Too many errors!\n"), std::string::npos);
+    const std::string line9 = "{\"file\":\"personal\",\"line\":9,\"message\":\"Extra information = 'X'\"}";
+    EXPECT_NE(json.out.find(line9 + "],\"aborted\":\"Too many errors!\"}\n"), std::string::npos)
+        << json.out;
+    EXPECT_EQ(json.out.rfind("{\"days\":[],\"diagnostics\":[", 0), 0u) << json.out;
+}
+
 // Statistics mode counts the files; --days changes nothing there.
 TEST(Days, StatisticsIgnoreDays) {
     TempDir dir;
