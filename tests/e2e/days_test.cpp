@@ -195,6 +195,17 @@ TEST(Days, DiagnosticLimitCountsLines) {
     EXPECT_EQ(json.out.rfind("{\"days\":[],\"diagnostics\":[", 0), 0u) << json.out;
 }
 
+// No day goes past the last one the calendars handle exactly.
+TEST(Days, EndAtTheLastDayOfTheCalendars) {
+    TempDir dir;
+    dir.write("personal", "*:Every day\n");
+    const auto r = run_dudav({"-p", "--days=5", "-d", "12/30/32766"}, dir.path());
+    const std::string day = "\nPersonal events today ...\n\n             Every day\n\n";
+    EXPECT_EQ(after_banner(r.out), "December 30, 32766\n" + day + "December 31, 32766\n" + day);
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(r.status, 0);
+}
+
 // Statistics mode counts the files; --days changes nothing there.
 TEST(Days, StatisticsIgnoreDays) {
     TempDir dir;
