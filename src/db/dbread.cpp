@@ -2,11 +2,11 @@
 // day, or, in statistics mode, counts its dated lines.
 #include "db/dbread.h"
 
+#include <array>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <array>
 #include <ctime>
 #include <memory>
 
@@ -225,9 +225,12 @@ int kind_of_line(const char* date_part, bool mo_day_all) {
     while (*p == ' ') ++p;
     const bool offset = std::strpbrk(p, "+-") != nullptr;
     switch (*p) {
-    case 'H': case 'h': return offset ? day_window::hebrew_offset : day_window::hebrew;
-    case 'I': case 'i': return offset ? day_window::islamic_offset : day_window::islamic;
-    case 'J': case 'j': return offset ? day_window::julian_offset : day_window::julian;
+    case 'H':
+    case 'h': return offset ? day_window::hebrew_offset : day_window::hebrew;
+    case 'I':
+    case 'i': return offset ? day_window::islamic_offset : day_window::islamic;
+    case 'J':
+    case 'j': return offset ? day_window::julian_offset : day_window::julian;
     default: return day_window::gregorian;
     }
 }
@@ -343,9 +346,10 @@ void db_collect(const char* fname, const day_window& window, const std::vector<b
             const std::int64_t i = static_cast<std::int64_t>(when) - window.first_day();
             if (i < 0 || i >= n || !wanted[static_cast<std::size_t>(i)]) continue;
             const int hit = static_cast<int>(i);
-            const bool same = kind < 0 ? hit == at
-                                       : window.class_of(static_cast<day_window::kind>(kind), hit) ==
-                                             window.class_of(static_cast<day_window::kind>(kind), at);
+            const bool same = kind < 0
+                                  ? hit == at
+                                  : window.class_of(static_cast<day_window::kind>(kind), hit) ==
+                                        window.class_of(static_cast<day_window::kind>(kind), at);
             if (same) matched.push_back(hit);
         }
         mute_diagnostics(false);

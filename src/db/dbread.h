@@ -48,9 +48,12 @@ public:
 
     enum kind : int {
         gregorian,
-        hebrew, hebrew_offset,
-        islamic, islamic_offset,
-        julian, julian_offset,
+        hebrew,
+        hebrew_offset,
+        islamic,
+        islamic_offset,
+        julian,
+        julian_offset,
         n_kinds
     };
     // The class of day index i for lines of kind k; equal classes evaluate alike.

@@ -14,11 +14,11 @@ namespace {
 
 int season_of_month(int month) {
     switch (month) {
-        case 3: return 0;
-        case 6: return 1;
-        case 9: return 2;
-        case 12: return 3;
-        default: return -1;
+    case 3: return 0;
+    case 6: return 1;
+    case 9: return 2;
+    case 12: return 3;
+    default: return -1;
     }
 }
 

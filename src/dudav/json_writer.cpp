@@ -53,12 +53,12 @@ void json_writer::string(std::string_view latin1) {
     for (const char ch : latin1) {
         const auto c = static_cast<unsigned char>(ch);
         switch (c) {
-            case '"': out_ += "\\\""; continue;
-            case '\\': out_ += "\\\\"; continue;
-            case '\n': out_ += "\\n"; continue;
-            case '\r': out_ += "\\r"; continue;
-            case '\t': out_ += "\\t"; continue;
-            default: break;
+        case '"': out_ += "\\\""; continue;
+        case '\\': out_ += "\\\\"; continue;
+        case '\n': out_ += "\\n"; continue;
+        case '\r': out_ += "\\r"; continue;
+        case '\t': out_ += "\\t"; continue;
+        default: break;
         }
         // C0 controls, DEL and the C1 controls of Latin-1.
         if (c < 0x20 || (c >= 0x7f && c < 0xa0)) {

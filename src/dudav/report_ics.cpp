@@ -35,8 +35,7 @@ std::uint64_t fnv1a(const std::string& bytes) {
 
 std::string uid_of(const std::string& what) {
     char buf[40];
-    std::snprintf(buf, sizeof buf, "%016llx@dudav",
-                  static_cast<unsigned long long>(fnv1a(what)));
+    std::snprintf(buf, sizeof buf, "%016llx@dudav", static_cast<unsigned long long>(fnv1a(what)));
     return buf;
 }
 
@@ -107,15 +106,15 @@ void write_entries(calendar_writer& w, const entry_list* list, const char* categ
 
 void write_sky(calendar_writer& w, date day) {
     for (const sky_instant& s : sky_instants(day)) {
-        const int hour12 = s.local.tm_hour < 12 ? s.local.tm_hour
-                           : s.local.tm_hour == 12 ? 12 : s.local.tm_hour - 12;
+        const int hour12 = s.local.tm_hour < 12    ? s.local.tm_hour
+                           : s.local.tm_hour == 12 ? 12
+                                                   : s.local.tm_hour - 12;
         char reading[96];
-        std::snprintf(reading, sizeof reading, "%d:%.2d %s %s +/- %d mins%s%s%s", hour12,
-                      s.local.tm_min, s.local.tm_hour < 12 ? "am" : "pm",
-                      s.local.tm_zone != nullptr ? s.local.tm_zone : "", s.margin_minutes,
-                      s.eclipse_note != nullptr ? " (" : "",
-                      s.eclipse_note != nullptr ? s.eclipse_note : "",
-                      s.eclipse_note != nullptr ? ")" : "");
+        std::snprintf(
+            reading, sizeof reading, "%d:%.2d %s %s +/- %d mins%s%s%s", hour12, s.local.tm_min,
+            s.local.tm_hour < 12 ? "am" : "pm", s.local.tm_zone != nullptr ? s.local.tm_zone : "",
+            s.margin_minutes, s.eclipse_note != nullptr ? " (" : "",
+            s.eclipse_note != nullptr ? s.eclipse_note : "", s.eclipse_note != nullptr ? ")" : "");
         w.begin_event(uid_of(std::string("sky\n") + ics_date(day) + '\n' + s.name));
         w.line("DTSTART:" + ics_utc(s.ut));
         w.line("DTEND:" + ics_utc(s.ut));
@@ -160,12 +159,12 @@ std::string ics_text(const std::string& latin1) {
     for (const char ch : latin1) {
         const auto c = static_cast<unsigned char>(ch);
         switch (c) {
-            case '\\': out += "\\\\"; continue;
-            case ';': out += "\\;"; continue;
-            case ',': out += "\\,"; continue;
-            case '\n': out += "\\n"; continue;
-            case '\t': out += ' '; continue;
-            default: break;
+        case '\\': out += "\\\\"; continue;
+        case ';': out += "\\;"; continue;
+        case ',': out += "\\,"; continue;
+        case '\n': out += "\\n"; continue;
+        case '\t': out += ' '; continue;
+        default: break;
         }
         if (c < 0x20 || (c >= 0x7f && c < 0xa0)) continue;
         if (c >= 0x80) {

@@ -49,9 +49,9 @@ std::string iso_local_time(const std::tm& tm) {
     const long off = tm.tm_gmtoff;
     const long abs_off = off < 0 ? -off : off;
     char buf[64];
-    std::snprintf(buf, sizeof buf, "%04d-%02d-%02dT%02d:%02d:%02d%c%02ld:%02ld",
-                  tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec,
-                  off < 0 ? '-' : '+', abs_off / 3600, abs_off / 60 % 60);
+    std::snprintf(buf, sizeof buf, "%04d-%02d-%02dT%02d:%02d:%02d%c%02ld:%02ld", tm.tm_year + 1900,
+                  tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec, off < 0 ? '-' : '+',
+                  abs_off / 3600, abs_off / 60 % 60);
     return buf;
 }
 

@@ -17,9 +17,9 @@
 namespace {
 
 using testsupport::banner;
+using testsupport::run_dudav;
 using testsupport::run_program;
 using testsupport::RunOptions;
-using testsupport::run_dudav;
 using testsupport::TempDir;
 
 struct RefusedCase {
@@ -46,29 +46,38 @@ TEST_P(RefusedLongOption, StopsBeforeTheRun) {
 INSTANTIATE_TEST_SUITE_P(
     Golden, RefusedLongOption,
     ::testing::Values(
-        RefusedCase{"Unknown", {"--frobnicate"},
-                    "Error : unknown option '--frobnicate' (see --help)\n"},
-        RefusedCase{"UnknownAmongLetters", {"-b", "--verbose", "-d", "7/4/1900"},
+        RefusedCase{
+            "Unknown", {"--frobnicate"}, "Error : unknown option '--frobnicate' (see --help)\n"},
+        RefusedCase{"UnknownAmongLetters",
+                    {"-b", "--verbose", "-d", "7/4/1900"},
                     "Error : unknown option '--verbose' (see --help)\n"},
-        RefusedCase{"UnknownWithValue", {"--colour=red"},
+        RefusedCase{"UnknownWithValue",
+                    {"--colour=red"},
                     "Error : unknown option '--colour' (see --help)\n"},
-        RefusedCase{"FirstProblemOnly", {"--days=0", "--frobnicate"},
+        RefusedCase{"FirstProblemOnly",
+                    {"--days=0", "--frobnicate"},
                     "Error : --days takes a number from 1 to 366, not '0'\n"},
-        RefusedCase{"DaysZero", {"--days=0"},
-                    "Error : --days takes a number from 1 to 366, not '0'\n"},
-        RefusedCase{"DaysTooMany", {"--days=367"},
+        RefusedCase{
+            "DaysZero", {"--days=0"}, "Error : --days takes a number from 1 to 366, not '0'\n"},
+        RefusedCase{"DaysTooMany",
+                    {"--days=367"},
                     "Error : --days takes a number from 1 to 366, not '367'\n"},
-        RefusedCase{"DaysNotANumber", {"--days=x"},
+        RefusedCase{"DaysNotANumber",
+                    {"--days=x"},
                     "Error : --days takes a number from 1 to 366, not 'x'\n"},
-        RefusedCase{"DaysTrailingText", {"--days", "7d"},
+        RefusedCase{"DaysTrailingText",
+                    {"--days", "7d"},
                     "Error : --days takes a number from 1 to 366, not '7d'\n"},
-        RefusedCase{"DaysHuge", {"--days=99999999999999999999"},
+        RefusedCase{"DaysHuge",
+                    {"--days=99999999999999999999"},
                     "Error : --days takes a number from 1 to 366, not '99999999999999999999'\n"},
-        RefusedCase{"DaysEmpty", {"--days="},
-                    "Error : --days takes a number from 1 to 366, not ''\n"},
-        RefusedCase{"DaysWithoutValue", {"-b", "--days"},
+        RefusedCase{
+            "DaysEmpty", {"--days="}, "Error : --days takes a number from 1 to 366, not ''\n"},
+        RefusedCase{"DaysWithoutValue",
+                    {"-b", "--days"},
                     "Error : option '--days' needs a value (see --help)\n"},
-        RefusedCase{"UnknownFormat", {"--format=xml"},
+        RefusedCase{"UnknownFormat",
+                    {"--format=xml"},
                     "Error : --format takes text, json or ics, not 'xml'\n"}),
     [](const auto& info) { return info.param.name; });
 
@@ -108,8 +117,9 @@ std::string one_day_reports(const std::string& dir, const std::vector<std::strin
 // A fixture with a bad line, continuation lines, the reported day itself
 // and a month alone (under -m all the reported day of the month).
 std::map<std::string, std::string> week_fixture() {
-    return {{"birthday.jul", "7/4/1872:Calvin Coolidge\n:  a continuation\n7/5/-44:An old one\n"
-                             ":of long ago\nbad line\n*:Every day\n"},
+    return {{"birthday.jul",
+             "7/4/1872:Calvin Coolidge\n:  a continuation\n7/5/-44:An old one\n"
+             ":of long ago\nbad line\n*:Every day\n"},
             {"events.jul", "7/6:Sixth of July\n7:A month alone\n"},
             {"events.oth", "E+49:Pentecost\n"},
             {"religion", "U(7/6):A Sunday\n"},
@@ -120,9 +130,8 @@ TEST(Days, ThreeDaysAreTheThreeOneDayReports) {
     TempDir dir;
     for (const auto& [name, text] : week_fixture()) dir.write(name, text);
     std::string one_day_err;
-    const std::string expected =
-        one_day_reports(dir.path(), {"7/4/2024", "7/5/2024", "7/6/2024"}, {"-m", "all"},
-                        &one_day_err);
+    const std::string expected = one_day_reports(dir.path(), {"7/4/2024", "7/5/2024", "7/6/2024"},
+                                                 {"-m", "all"}, &one_day_err);
     const auto r = run_dudav({"--days=3", "-m", "all", "-d", "7/4/2024"}, dir.path());
     EXPECT_EQ(after_banner(r.out), expected);
     // The bad line is reported once, not once a day.
@@ -189,7 +198,8 @@ TEST(Days, DiagnosticLimitCountsLines) {
     const auto json = run_dudav({"-p", "--days=7", "--format=json"}, dir.path());
     EXPECT_EQ(json.status, 3);
     EXPECT_NE(json.err.find("Abort : Too many errors!\n"), std::string::npos);
-    const std::string line9 = "{\"file\":\"personal\",\"line\":9,\"message\":\"Extra information = 'X'\"}";
+    const std::string line9 =
+        "{\"file\":\"personal\",\"line\":9,\"message\":\"Extra information = 'X'\"}";
     EXPECT_NE(json.out.find(line9 + "],\"aborted\":\"Too many errors!\"}\n"), std::string::npos)
         << json.out;
     EXPECT_EQ(json.out.rfind("{\"days\":[],\"diagnostics\":[", 0), 0u) << json.out;
@@ -227,9 +237,10 @@ bool have_program(const char* path) { return access(path, X_OK) == 0; }
 // of the 20th, texts with Latin-1 letters, quotes, a backslash, a tab and a
 // control character, and a bad line.
 std::map<std::string, std::string> json_fixture() {
-    return {{"birthday.mar", "3/14/1879:Albert Einstein\n:  physicist, \"relativity\"\n"
-                             "3/15/-44:Caesar falls\n:at the Senate\n"
-                             "3/16:Caf\xe9 day \\ with a\ttab and \x01 control\n"},
+    return {{"birthday.mar",
+             "3/14/1879:Albert Einstein\n:  physicist, \"relativity\"\n"
+             "3/15/-44:Caesar falls\n:at the Senate\n"
+             "3/16:Caf\xe9 day \\ with a\ttab and \x01 control\n"},
             {"events.mar", "3/17:St. Patrick\nX3/18:A bad line\n*:Every day\n"},
             {"events.oth", "# no entries of its own\n"},
             {"religion", "E-47:Ash Wednesday\n"},
@@ -265,8 +276,8 @@ TEST(JsonReport, MatchesTheTextReport) {
     dir.write("report.json", json.out);
     RunOptions opts;
     opts.stdin_data = json.out;
-    const auto rebuilt = run_program(
-        system_python, {DUDAV_REPO_DIR "/tests/e2e/json_report_as_text.py"}, opts);
+    const auto rebuilt =
+        run_program(system_python, {DUDAV_REPO_DIR "/tests/e2e/json_report_as_text.py"}, opts);
     ASSERT_EQ(rebuilt.status, 0) << rebuilt.err;
     EXPECT_EQ(rebuilt.out, text_lines(after_banner(text.out), text.err));
     // What the fixture is there to show.
@@ -283,16 +294,17 @@ TEST(JsonReport, ShapeSeenByJq) {
     if (!have_program("/usr/bin/jq")) GTEST_SKIP() << "/usr/bin/jq is not installed";
     TempDir dir;
     for (const auto& [name, text] : json_fixture()) dir.write(name, text);
-    const auto json = run_dudav({"--format=json", "--days=3", "-b", "-e", "-d", "3/14/2025"},
-                                dir.path());
+    const auto json =
+        run_dudav({"--format=json", "--days=3", "-b", "-e", "-d", "3/14/2025"}, dir.path());
     RunOptions opts;
     opts.stdin_data = json.out;
-    const auto r = run_program(
-        "/usr/bin/jq",
-        {"-r", "[.days[].date] + [.days[1].sections.birthdays.entries[0].year | tostring] + "
-               "[.diagnostics[] | \"\\(.file):\\(.line)\"] + "
-               "[.days[0].sections | keys | join(\",\")] | join(\" \")"},
-        opts);
+    const auto r =
+        run_program("/usr/bin/jq",
+                    {"-r",
+                     "[.days[].date] + [.days[1].sections.birthdays.entries[0].year | tostring] + "
+                     "[.diagnostics[] | \"\\(.file):\\(.line)\"] + "
+                     "[.days[0].sections | keys | join(\",\")] | join(\" \")"},
+                    opts);
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.out, "2025-03-14 2025-03-15 2025-03-16 -44 events.mar:2 birthdays,events\n");
 }
@@ -305,12 +317,13 @@ TEST(JsonReport, StatisticsAsJson) {
     EXPECT_EQ(json.status, 0);
     RunOptions opts;
     opts.stdin_data = json.out;
-    const auto r = run_program(
-        "/usr/bin/jq",
-        {"-r", ".statistics | [(.files[] | \"\\(.file)=\\(.entries)\"), "
-               "(.birthdays.entries, .events.entries, .total.entries, .total.per_day "
-               "| tostring)] | join(\" \")"},
-        opts);
+    const auto r =
+        run_program("/usr/bin/jq",
+                    {"-r",
+                     ".statistics | [(.files[] | \"\\(.file)=\\(.entries)\"), "
+                     "(.birthdays.entries, .events.entries, .total.entries, .total.per_day "
+                     "| tostring)] | join(\" \")"},
+                    opts);
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.out, "birthday.mar=3 events.mar=3 events.oth=0 religion=1 3 4 7 0.02\n");
 }
@@ -346,9 +359,9 @@ std::size_t event_lines(const std::string& report) {
     std::istringstream in(report);
     std::size_t n = 0;
     for (std::string line; std::getline(in, line);) {
-        const bool entry = line.rfind("    In ", 0) == 0 ||
-                           (line.size() > 13 && line.rfind(std::string(13, ' '), 0) == 0 &&
-                            line[13] != ' ');
+        const bool entry =
+            line.rfind("    In ", 0) == 0 ||
+            (line.size() > 13 && line.rfind(std::string(13, ' '), 0) == 0 && line[13] != ' ');
         if (entry) ++n;
     }
     return n;
@@ -380,8 +393,9 @@ TEST(IcsReport, ImportsWithTheRealParser) {
             if (l.find(part) != std::string::npos) return true;
         return false;
     };
-    EXPECT_TRUE(has("\t2025-03-14\tBirthdays\tIn 1879, Albert Einstein\t"
-                    "physicist, \"relativity\""));
+    EXPECT_TRUE(
+        has("\t2025-03-14\tBirthdays\tIn 1879, Albert Einstein\t"
+            "physicist, \"relativity\""));
     EXPECT_TRUE(has("\t2025-03-15\tBirthdays\tIn 44 BC, Caesar falls\tat the Senate"));
     EXPECT_TRUE(has("\tPersonal events\tIn 1999, " + std::string(50, 'x') +
                     "\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9; a, b\t"));
@@ -402,7 +416,9 @@ TEST(IcsReport, FoldingAndEscaping) {
     const std::string exact = "X:" + std::string(73, 'b');
     EXPECT_EQ(dudav::ics_fold(exact), exact + "\r\n");
     EXPECT_EQ(dudav::ics_fold(exact + "c"), exact + "\r\n c\r\n");
-    EXPECT_EQ(dudav::ics_text("a\\b;c,d\ne\x01" "f\tg\xe9"), "a\\\\b\\;c\\,d\\nef g\xc3\xa9");
+    EXPECT_EQ(dudav::ics_text("a\\b;c,d\ne\x01"
+                              "f\tg\xe9"),
+              "a\\\\b\\;c\\,d\\nef g\xc3\xa9");
 }
 
 TEST(IcsReport, RefusesWhatItCannotHold) {
@@ -427,13 +443,14 @@ TEST(IcsReport, RefusesWhatItCannotHold) {
 
 std::string special_lines() {
     static const char* const dates[] = {
-        "*", "U(*)", "S(*)", "J*", "H*", "I*", "2", "3", "12", "1",
-        "2/29", "2/28+1", "3/1-1", "12/31+1", "1/1-1", "1/31", "2/1", "12/30/1950",
-        "U(4/7+7", "M(12/31+1", "F(3/1)", "R(11/28)", "S(1/2)", "E", "E-47", "E+49", "E-100",
-        "E+300", "H7/1", "H7/1-10", "H7/1+10", "HF7/10", "HF5/9", "H6/29+1", "H13/1", "H7/1+180",
-        "H6/25+12", "H7/3-400", "I1/1", "I1/1-5", "I1/1+3", "I12/29+2", "I9/1", "I1/1-200",
-        "I1/1+400", "J12/25", "J1/1", "J1/1+5", "J12/31+2", "J1/1-3", "J12/20+30", "7/4+200",
-        "1/1+365", "12/31-365", "G6/20+5"};
+        "*",        "U(*)",      "S(*)",     "J*",         "H*",        "I*",        "2",
+        "3",        "12",        "1",        "2/29",       "2/28+1",    "3/1-1",     "12/31+1",
+        "1/1-1",    "1/31",      "2/1",      "12/30/1950", "U(4/7+7",   "M(12/31+1", "F(3/1)",
+        "R(11/28)", "S(1/2)",    "E",        "E-47",       "E+49",      "E-100",     "E+300",
+        "H7/1",     "H7/1-10",   "H7/1+10",  "HF7/10",     "HF5/9",     "H6/29+1",   "H13/1",
+        "H7/1+180", "H6/25+12",  "H7/3-400", "I1/1",       "I1/1-5",    "I1/1+3",    "I12/29+2",
+        "I9/1",     "I1/1-200",  "I1/1+400", "J12/25",     "J1/1",      "J1/1+5",    "J12/31+2",
+        "J1/1-3",   "J12/20+30", "7/4+200",  "1/1+365",    "12/31-365", "G6/20+5"};
     std::string out;
     for (const char* d : dates) {
         out += d;
@@ -516,18 +533,17 @@ TEST_P(DaysDifferential, EqualsTheOneDayReports) {
 
 INSTANTIATE_TEST_SUITE_P(
     Windows, DaysDifferential,
-    ::testing::Values(
-        WindowCase{"MonthEnd", consecutive(2025, 4, 29, 4), {}},
-        WindowCase{"LeapDayWithMonthAll", consecutive(2024, 2, 27, 4), {"-m", "all"}},
-        WindowCase{"LeapDay", consecutive(2024, 2, 27, 4), {}},
-        // The year end and the Julian new year (January 14 in these years).
-        WindowCase{"YearEndAndJulianNewYear", consecutive(2023, 12, 28, 19), {}},
-        // The Hebrew new year of 5786 (September 23, 2025), and those of the
-        // years before and after on the same days (October 3 and September 12).
-        WindowCase{"HebrewNewYears", consecutive(2025, 9, 10, 26), {}},
-        // The Islamic new year of 1447 (about June 26, 2025), and those of
-        // the years before and after (about June 7 and June 16).
-        WindowCase{"IslamicNewYears", consecutive(2025, 6, 5, 25), {"-m", "all"}}),
+    ::testing::Values(WindowCase{"MonthEnd", consecutive(2025, 4, 29, 4), {}},
+                      WindowCase{"LeapDayWithMonthAll", consecutive(2024, 2, 27, 4), {"-m", "all"}},
+                      WindowCase{"LeapDay", consecutive(2024, 2, 27, 4), {}},
+                      // The year end and the Julian new year (January 14 in these years).
+                      WindowCase{"YearEndAndJulianNewYear", consecutive(2023, 12, 28, 19), {}},
+                      // The Hebrew new year of 5786 (September 23, 2025), and those of the
+                      // years before and after on the same days (October 3 and September 12).
+                      WindowCase{"HebrewNewYears", consecutive(2025, 9, 10, 26), {}},
+                      // The Islamic new year of 1447 (about June 26, 2025), and those of
+                      // the years before and after (about June 7 and June 16).
+                      WindowCase{"IslamicNewYears", consecutive(2025, 6, 5, 25), {"-m", "all"}}),
     [](const auto& info) { return info.param.name; });
 
 }  // namespace
