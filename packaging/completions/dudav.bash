@@ -4,7 +4,9 @@
 # takes an argument may also be the last of a group (-bd 7/4).
 
 # The long options, in one place.
-_dudav_long_options=(--dates --help --version)
+_dudav_long_options=(--dates --days --format --help --version)
+# The values of --format.
+_dudav_formats=(text json ics)
 # The letters without and with an argument.
 _dudav_letters=b,e,p,r,t
 _dudav_argument_letters=d,m
@@ -16,6 +18,19 @@ _dudav() {
     local prev=
     ((COMP_CWORD > 0)) && prev=${COMP_WORDS[COMP_CWORD - 1]}
     COMPREPLY=()
+
+    # The value of --format, as the next word or after "=" (which bash
+    # makes a word of its own).
+    if [[ $prev == --format ]]; then
+        COMPREPLY=($(compgen -W "${_dudav_formats[*]}" -- "$cur"))
+        return 0
+    fi
+    if [[ $cur == = && $prev == --format ]] ||
+        [[ $prev == = && ${COMP_WORDS[COMP_CWORD - 2]} == --format ]]; then
+        [[ $cur == = ]] && cur=
+        COMPREPLY=($(compgen -W "${_dudav_formats[*]}" -- "$cur"))
+        return 0
+    fi
 
     # The argument of d or m, written as the next word.
     if [[ $prev =~ ^[-/][bBeEpPrRtT]*([dDmM])$ ]]; then

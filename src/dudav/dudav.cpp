@@ -11,7 +11,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <string>
 #include <utility>
+#include <vector>
 
 #include "astro/moon.h"
 #include "astro/sol_equi.h"
@@ -19,7 +21,10 @@
 #include "db/dbread.h"
 #include "db/parser.h"
 #include "db/zozodud.h"
+#include "dudav/days.h"
 #include "dudav/local_clock.h"
+#include "dudav/report_ics.h"
+#include "dudav/report_json.h"
 #include "getopt/getopt.h"
 #include "runstate/error.h"
 
@@ -45,6 +50,8 @@ static_assert(last_exact_day == absolute_from_gregorian({12, 31, max_year - 1}))
 // The number of diagnostics is the exit status and never exceeds nine, so a
 // failure to write the report gets a status of its own.
 constexpr int status_output_failed = 10;
+// A long option that cannot be used ends the run before it starts.
+constexpr int status_bad_long_option = 1;
 
 }  // namespace
 
@@ -116,15 +123,14 @@ void my_searchenv(const char* filename, const char* env, std::string& path) {
     search_dir(default_data_dir(), filename, path);
 }
 
-namespace {
-
-// A file found by the search and still readable now, or an empty string.
 std::string find_database(const char* name) {
     std::string fname;
     my_searchenv(name, search_variable, fname);
     if (!fname.empty() && !is_readable_file(fname.c_str())) fname.clear();
     return fname;
 }
+
+namespace {
 
 std::string monthly_name(const char* prefix, int month_index) {
     return std::string(prefix) + mons[month_index];
@@ -225,13 +231,6 @@ void events_section(date dtoday) {
     if (db_read(monthly.c_str()) != 0 && tempb == 2) std::printf("    <none>\n");
 }
 
-struct section_switches {
-    bool birthday = false;
-    bool events = false;
-    bool religion = false;
-    bool personal = false;
-};
-
 void print_sections(const section_switches& sw, date dtoday) {
     if (sw.birthday)
         single_file_section(monthly_name("birthday.", dtoday.month - 1).c_str(),
@@ -243,25 +242,35 @@ void print_sections(const section_switches& sw, date dtoday) {
 
 // ------------------------------------------------------------ statistics mode
 
-std::int32_t count_file(const char* name, const char* format) {
+// Counts one file: its line of the text form, or its row of the JSON form
+// when rows is given.
+std::int32_t count_file(const char* name, const char* format, bool birthdays,
+                        std::vector<statistics_row>* rows) {
     const std::string fname = find_database(name);
     if (fname.empty()) return 0;
+    file_being_read() = fname;
     const std::int32_t m = db_read(fname.c_str());
-    std::printf(format, fname.c_str(), static_cast<int>(m));
+    file_being_read().clear();
+    if (rows != nullptr)
+        rows->push_back(statistics_row{fname, m, birthdays});
+    else
+        std::printf(format, fname.c_str(), static_cast<int>(m));
     return m;
 }
 
-void statistics() {
+void statistics(std::vector<statistics_row>* rows) {
     // Counts are held in 32 bits: a large database must not wrap around.
     std::int32_t n_birthdays = 0;
     std::int32_t n_events = 0;
-    std::printf("Testing ...\n");
+    const char* file_line = "  %s ... \t%d entries.\n";
+    if (rows == nullptr) std::printf("Testing ...\n");
     for (int i = 0; i < 12; ++i) {
-        n_birthdays += count_file(monthly_name("birthday.", i).c_str(), "  %s ... \t%d entries.\n");
-        n_events += count_file(monthly_name("events.", i).c_str(), "  %s ... \t%d entries.\n");
+        n_birthdays += count_file(monthly_name("birthday.", i).c_str(), file_line, true, rows);
+        n_events += count_file(monthly_name("events.", i).c_str(), file_line, false, rows);
     }
-    n_events += count_file("events.oth", "  %s ... \t%d entries.\n");
-    n_events += count_file("religion", "  %s ...  \t%d entries.\n");
+    n_events += count_file("events.oth", file_line, false, rows);
+    n_events += count_file("religion", "  %s ...  \t%d entries.\n", false, rows);
+    if (rows != nullptr) return;
     const char* rule = "  ------------------------------------------------\n";
     std::printf("%s", rule);
     std::printf("  Birthdays ... \t%d entries (%.2f/day).\n  Events ...    \t%d entries (%.2f/day).\n",
@@ -287,7 +296,8 @@ void print_version() {
 
 void print_usage() {
     std::printf(
-        "Usage: dudav [-b] [-e] [-r] [-p] [-d expression] [-m day|all] [-t] [--dates]\n"
+        "Usage: dudav [-b] [-e] [-r] [-p] [-d expression] [-m day|all] [-t]\n"
+        "             [--dates] [--days=N] [--format=text|json|ics]\n"
         "\n"
         "Prints the date and what the day holds: birthdays, events, the season\n"
         "and the moon's phases, religious holidays and personal anniversaries.\n"
@@ -304,6 +314,9 @@ void print_usage() {
         "  -t             count the entries of every database file\n"
         "      --dates    also show the day in the Julian, Hebrew and Islamic\n"
         "                 calendars, below the date\n"
+        "      --days=N   the report of N days from the reported day on (1 to 366)\n"
+        "      --format=F text (the default), json for programs, ics for calendar\n"
+        "                 applications (RFC 5545); neither prints the banner\n"
         "      --help     print this summary and exit\n"
         "      --version  print the version and licence and exit\n"
         "\n"
@@ -313,6 +326,9 @@ void print_usage() {
         "they are looked up in the current directory, then in your own data\n"
         "directory ($XDG_DATA_HOME/dudav, or ~/.local/share/dudav), then in the\n"
         "bundled database.\n"
+        "\n"
+        "Examples: dudav --days=7 -b (the week's birthdays);\n"
+        "dudav --days=366 --format=ics > almanac.ics (a year to import).\n"
         "\n"
         "Clock times are those of the time zone in TZ (a zone name such as\n"
         "Europe/Berlin, or a rule such as EST5EDT), with its own daylight-saving\n"
@@ -333,10 +349,19 @@ int finish(int status) {
 // ------------------------------------------------------------- long options
 
 enum class info_request { none, help, version };
+enum class report_format { text, json, ics };
+
+// The number of days --days accepts: a year, leap day included.
+constexpr int max_report_days = 366;
 
 struct long_options {
     info_request info = info_request::none;  // the first of --help, --version
     bool dates = false;                      // --dates: the day in the other calendars
+    int days = 0;                            // --days; 0 when not given
+    report_format format = report_format::text;
+    // The first long option that cannot be used, with its reason; the run
+    // stops before it starts when this is set.
+    std::string problem;
 };
 
 // Whether letter takes an argument in the scanner's option string.
@@ -345,14 +370,66 @@ bool takes_argument(const char* letters, char letter) {
     return entry != nullptr && entry[1] == ':';
 }
 
+bool is_long_option(const char* word) {
+    return word[0] == '-' && word[1] == '-' &&
+           ((word[2] >= 'a' && word[2] <= 'z') || (word[2] >= 'A' && word[2] <= 'Z'));
+}
+
+// A whole decimal number from 1 to max_report_days, nothing before or after.
+bool parse_days(const char* text, int& days) {
+    if (*text < '0' || *text > '9') return false;
+    long n = 0;
+    for (const char* p = text; *p != '\0'; ++p) {
+        if (*p < '0' || *p > '9') return false;
+        n = n * 10 + (*p - '0');
+        if (n > max_report_days) return false;
+    }
+    if (n < 1) return false;
+    days = static_cast<int>(n);
+    return true;
+}
+
+bool parse_format(const char* text, report_format& format) {
+    if (std::strcmp(text, "text") == 0) format = report_format::text;
+    else if (std::strcmp(text, "json") == 0) format = report_format::json;
+    else if (std::strcmp(text, "ics") == 0) format = report_format::ics;
+    else return false;
+    return true;
+}
+
+void note_problem(long_options& found, std::string text) {
+    if (found.problem.empty()) found.problem = std::move(text);
+}
+
+// Takes one long option with its value: "--name=value", or "--name" with the
+// value in the next word (consumed through i). False for an unknown name.
+bool take_valued(const char* word, int& i, int argc, char** argv, long_options& found) {
+    const char* eq = std::strchr(word, '=');
+    const std::string name = eq != nullptr ? std::string(word, static_cast<std::size_t>(eq - word)) : std::string(word);
+    const bool is_days = name == "--days";
+    if (!is_days && name != "--format") return false;
+    const char* value = nullptr;
+    if (eq != nullptr) value = eq + 1;
+    else if (i + 1 < argc) value = argv[++i];
+    if (value == nullptr) {
+        note_problem(found, "option '" + name + "' needs a value (see --help)");
+    } else if (is_days) {
+        if (!parse_days(value, found.days))
+            note_problem(found, "--days takes a number from 1 to 366, not '" + std::string(value) + "'");
+    } else if (!parse_format(value, found.format)) {
+        note_problem(found, "--format takes text, json or ics, not '" + std::string(value) + "'");
+    }
+    return true;
+}
+
 // Long options may stand anywhere on the command line, before, between or
 // after the one-letter options and even after a stray word. They are taken
 // out of argv (argc shrinks, argv[argc] stays null), so that the one-letter
 // scanner sees the command line it always saw. A word is a long option only
 // where the scanner would not take it as the argument of a letter: in
-// "-d --help" the date expression is "--help". Words starting with "--"
-// that are not known here, and a lone "--", stay in place for the scanner,
-// which rejects them as it always did.
+// "-d --help" the date expression is "--help". A word of two dashes and a
+// letter that names no option here is refused; a lone "--" (and "--" before
+// anything but a letter) stays in place for the scanner, as it always did.
 long_options take_long_options(int& argc, char** argv, const char* letters) {
     long_options found;
     int kept = 1;
@@ -364,15 +441,20 @@ long_options take_long_options(int& argc, char** argv, const char* letters) {
             argv[kept++] = word;
             continue;
         }
-        info_request request = info_request::none;
-        if (std::strcmp(word, "--help") == 0) request = info_request::help;
-        else if (std::strcmp(word, "--version") == 0) request = info_request::version;
-        if (request != info_request::none) {
-            if (found.info == info_request::none) found.info = request;
-            continue;
-        }
-        if (std::strcmp(word, "--dates") == 0) {
-            found.dates = true;
+        if (is_long_option(word)) {
+            info_request request = info_request::none;
+            if (std::strcmp(word, "--help") == 0) request = info_request::help;
+            else if (std::strcmp(word, "--version") == 0) request = info_request::version;
+            if (request != info_request::none) {
+                if (found.info == info_request::none) found.info = request;
+            } else if (std::strcmp(word, "--dates") == 0) {
+                found.dates = true;
+            } else if (!take_valued(word, i, argc, argv, found)) {
+                const char* eq = std::strchr(word, '=');
+                note_problem(found, "unknown option '" +
+                                        (eq != nullptr ? std::string(word, static_cast<std::size_t>(eq - word)) : std::string(word)) +
+                                        "' (see --help)");
+            }
             continue;
         }
         argv[kept++] = word;
@@ -391,17 +473,132 @@ long_options take_long_options(int& argc, char** argv, const char* letters) {
     return found;
 }
 
+// ------------------------------------------------- reports of several days
+
+// The reported day moved to day of a report of several days: the day
+// itself, its clock reading and, under "-m all", its day of the month.
+void report_day_is(date day, bool mo_day_all) {
+    today = absolute_from_gregorian(day);
+    local->tm_mon = day.month - 1;
+    local->tm_mday = day.day;
+    local->tm_year = day.year - 1900;
+    if (mo_day_all) mo_day = day.day;
+}
+
+// No day of a report goes past the last one the calendars handle exactly.
+int days_within_range(int n_days) {
+    return today + (n_days - 1) > last_exact_day ? static_cast<int>(last_exact_day - today + 1)
+                                                 : n_days;
+}
+
+// The days from the reported day on, as text: each day as its one-day report
+// prints it.
+void print_days(int n_days, const section_switches& sw, bool mo_day_all, bool dates) {
+    days_reader reader(today, days_within_range(n_days), mo_day_all);
+    for (int i = 0; i < reader.size(); ++i) {
+        day_report r = reader.build(i, sw);
+        r.calendar_line = dates;
+        report_day_is(r.day, mo_day_all);
+        print_day_report(r);
+    }
+}
+
+// --------------------------------------------------- reports for programs
+
+// A report for programs carries its diagnostics along; they still go to
+// standard error too.
+std::vector<diagnostic_record> recorded_diagnostics;
+
+void record_diagnostic(std::int32_t line, const char* message) {
+    recorded_diagnostics.push_back(diagnostic_record{file_being_read(), line, message});
+}
+
+// The JSON document stops at the tenth diagnostic as the text report does,
+// with the days built so far, the diagnostics and a note of the stop.
+// What the tenth diagnostic did before (by default: end the run) follows.
+const std::vector<std::string>* json_days_so_far = nullptr;
+too_many_errors_handler after_json_document = nullptr;
+
+void json_too_many_errors() {
+    static const std::vector<std::string> none;
+    const std::string doc = report_document(json_days_so_far != nullptr ? *json_days_so_far : none,
+                                            recorded_diagnostics, true);
+    json_days_so_far = nullptr;
+    std::fputs(doc.c_str(), stdout);
+    std::fflush(stdout);
+    after_json_document();
+}
+
+// The reports' own state, as at program start: a run stopped by the tenth
+// diagnostic may have left it behind (where that does not end the process).
+void reset_report_state() {
+    recorded_diagnostics.clear();
+    json_days_so_far = nullptr;
+    after_json_document = nullptr;
+    file_being_read().clear();
+}
+
+void write_json_days(int n_days, const section_switches& sw, bool mo_day_all, bool dates) {
+    days_reader reader(today, days_within_range(n_days), mo_day_all);
+    std::vector<std::string> days;
+    json_days_so_far = &days;
+    for (int i = 0; i < reader.size(); ++i) {
+        day_report r = reader.build(i, sw);
+        r.calendar_line = dates;
+        report_day_is(r.day, mo_day_all);
+        days.push_back(day_json(r));
+    }
+    json_days_so_far = nullptr;
+    std::fputs(report_document(days, recorded_diagnostics, false).c_str(), stdout);
+}
+
+// The days as an iCalendar file; stamp: when it was made.
+void write_ics_days(int n_days, const section_switches& sw, bool mo_day_all, std::time_t stamp) {
+    days_reader reader(today, days_within_range(n_days), mo_day_all);
+    std::vector<day_report> days;
+    for (int i = 0; i < reader.size(); ++i) {
+        days.push_back(reader.build(i, sw));
+        report_day_is(days.back().day, mo_day_all);
+    }
+    std::fputs(ics_document(days, stamp).c_str(), stdout);
+}
+
+// Where the run ends before a report: the text form has said all on
+// standard error; the JSON form still gives a document, without days.
+int end_before_report(report_format format, int status) {
+    if (format == report_format::json)
+        std::fputs(report_document({}, recorded_diagnostics, false).c_str(), stdout);
+    return finish(status);
+}
+
 }  // namespace
 
 int dudav_main(int argc, char** argv) {
-    const long_options long_opts = take_long_options(argc, argv, option_letters);
-    switch (long_opts.info) {
+    const long_options longs = take_long_options(argc, argv, option_letters);
+    switch (longs.info) {
         case info_request::help: print_usage(); return finish(0);
         case info_request::version: print_version(); return finish(0);
         case info_request::none: break;
     }
+    // Refused before the run starts: no banner, which a report for another
+    // program must not hold anyway.
+    if (!longs.problem.empty()) {
+        error("%s", longs.problem.c_str());
+        return finish(status_bad_long_option);
+    }
 
-    print_banner();
+    const report_format format = longs.format;
+    // Reports for programs hold no banner, and collect their diagnostics.
+    reset_report_state();
+    if (format == report_format::text) {
+        print_banner();
+    } else {
+        on_diagnostic = record_diagnostic;
+        if (format == report_format::json) {
+            after_json_document = on_too_many_errors;
+            on_too_many_errors = json_too_many_errors;
+        }
+    }
     testing = 0;
     // The clock's reading is copied: the date option writes the chosen day
     // into it, and the C library's buffer belongs to the next localtime call.
@@ -444,7 +641,17 @@ int dudav_main(int argc, char** argv) {
     if (option_error) error("in argument list, see above ...");
 
     if (testing) {
-        statistics();
+        if (format == report_format::ics) {
+            error("statistics (-t) have no iCalendar form; use --format=json or text");
+            return finish(n_errors);
+        }
+        if (format == report_format::json) {
+            std::vector<statistics_row> rows;
+            statistics(&rows);
+            std::fputs(statistics_document(rows, recorded_diagnostics).c_str(), stdout);
+        } else {
+            statistics(nullptr);
+        }
         return finish(0);
     }
     if (opt_all) sw = {true, true, true, true};
@@ -475,7 +682,7 @@ int dudav_main(int argc, char** argv) {
     if (date_specified && iso_form >= 0) {
         if (today <= 0 || today > last_exact_day) {
             error("Date out of range (years 1 to 32766): '%s'", date_spec);
-            return finish(n_errors);
+            return end_before_report(format, n_errors);
         }
     }
     const date dtoday = gregorian_from_absolute(today);
@@ -485,19 +692,40 @@ int dudav_main(int argc, char** argv) {
         local->tm_mday = dtoday.day;
         local->tm_year = dtoday.year - 1900;
     }
-    if (mo_day == mo_day_of_reported_day) mo_day = static_cast<std::int16_t>(local->tm_mday);
+    const bool mo_day_all = mo_day == mo_day_of_reported_day;
+    if (mo_day_all) mo_day = static_cast<std::int16_t>(local->tm_mday);
 
-    if (n_errors != 0) return finish(n_errors);
+    if (n_errors != 0) return end_before_report(format, n_errors);
+    DUDAV_CHECK(today > 0, "dudav");
+
+    // A report for programs covers one day unless --days says more.
+    const int n_days = longs.days != 0 ? longs.days : 1;
+    if (format == report_format::json) {
+        write_json_days(n_days, sw, mo_day_all, longs.dates);
+        return finish(n_errors);
+    }
+    if (format == report_format::ics) {
+        if (gregorian_from_absolute(today + days_within_range(n_days) - 1).year > ics_last_year) {
+            error("iCalendar dates end with the year %d", ics_last_year);
+            return finish(n_errors);
+        }
+        write_ics_days(n_days, sw, mo_day_all, now);
+        return finish(n_errors);
+    }
+    if (longs.days != 0) {
+        print_days(n_days, sw, mo_day_all, longs.dates);
+        return finish(n_errors);
+    }
 
     std::printf("%s %d, %d\n", gregorian_month_names[dtoday.month - 1], dtoday.day, dtoday.year);
-    if (long_opts.dates) print_calendar_line(stdout, dtoday);
-    DUDAV_CHECK(today > 0, "dudav");
+    if (longs.dates) print_calendar_line(stdout, dtoday);
     print_sections(sw, dtoday);
     std::printf("\n");
     return finish(n_errors);
 }
 
 void dudav_reset() {
+    reset_report_state();
     runstate_reset();
     dos_options::getopt_reset();
     error_reset();

@@ -18,6 +18,9 @@ extern const char* const moon_phasestr[4];
 int is_readable_file(const char* pname);
 // path receives the first readable candidate, or becomes empty.
 void my_searchenv(const char* filename, const char* env, std::string& path);
+// A database file found through RUVODOZE (or the default directories) and
+// still readable now, or an empty string.
+std::string find_database(const char* name);
 
 // The whole run of the program; main only calls this.
 int dudav_main(int argc, char** argv);

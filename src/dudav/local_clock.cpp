@@ -19,18 +19,24 @@ std::int64_t rounded_universal_time(double jd_et, std::int16_t reported_year) {
     return static_cast<std::int64_t>(std::floor(minutes + 0.5)) * 60;
 }
 
-bool local_clock_reading(double jd_et, date reported, clock_reading& r) {
+bool local_instant(double jd_et, date reported, std::int64_t& ut, std::tm& tm) {
     // Instants come from the sun and moon formulas for a year the calendar
     // handles (1 to 32766): a few hundred thousand million seconds at most,
     // well inside time_t. Anything else is no reading at all.
     const double jd_limit = 1.5e7;
     if (!(jd_et > -jd_limit && jd_et < jd_limit)) return false;
-    const std::time_t t = static_cast<std::time_t>(rounded_universal_time(jd_et, reported.year));
-    std::tm tm{};
+    ut = rounded_universal_time(jd_et, reported.year);
+    const std::time_t t = static_cast<std::time_t>(ut);
+    tm = std::tm{};
     if (localtime_r(&t, &tm) == nullptr) return false;
-    if (tm.tm_year + 1900 != reported.year || tm.tm_mon + 1 != reported.month ||
-        tm.tm_mday != reported.day)
-        return false;
+    return tm.tm_year + 1900 == reported.year && tm.tm_mon + 1 == reported.month &&
+           tm.tm_mday == reported.day;
+}
+
+bool local_clock_reading(double jd_et, date reported, clock_reading& r) {
+    std::int64_t ut = 0;
+    std::tm tm{};
+    if (!local_instant(jd_et, reported, ut, tm)) return false;
 
     r.minute = tm.tm_min;
     if (tm.tm_hour < 12) {

@@ -3,6 +3,7 @@
 // moon-phase lines print it: universal time rounded to the minute, then the
 // C library's rules for the zone in TZ at that very instant.
 #include <cstdint>
+#include <ctime>
 #include <string>
 
 #include "calendar/date.h"
@@ -20,6 +21,11 @@ struct clock_reading {
 // its local date is not the reported day, so every instant shows on exactly
 // one day. The zone must have been set up with tzset().
 bool local_clock_reading(double jd_et, date reported, clock_reading& r);
+
+// The same instant as seconds of universal time (rounded to the minute) and
+// as the broken-down local time, with its zone's offset and abbreviation;
+// false when its local date is not the reported day.
+bool local_instant(double jd_et, date reported, std::int64_t& ut, std::tm& tm);
 
 // Universal time of an instant, rounded to the minute (30 seconds and more
 // round up), as seconds since 1970-01-01 0:00 UT. Delta T is taken for the

@@ -5,6 +5,7 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 
 #include "runstate/runstate.h"
 
@@ -27,8 +28,16 @@ void exit_too_many_errors() {
 }  // namespace
 
 too_many_errors_handler on_too_many_errors = exit_too_many_errors;
+diagnostic_listener on_diagnostic = nullptr;
+
+namespace {
+bool diagnostics_muted = false;
+}  // namespace
+
+void mute_diagnostics(bool muted) { diagnostics_muted = muted; }
 
 void error(const char* my_format, ...) {
+    if (diagnostics_muted) return;
     if (n_errors < INT16_MAX) n_errors = static_cast<std::int16_t>(n_errors + 1);
     // Keep the diagnostics in step with the report when both go to one place.
     std::fflush(stdout);
@@ -43,7 +52,19 @@ void error(const char* my_format, ...) {
         std::fprintf(stderr, "Error on line %ld: ", static_cast<long>(line_no));
     std::va_list args;
     va_start(args, my_format);
-    std::vfprintf(stderr, my_format, args);
+    if (on_diagnostic == nullptr) {
+        std::vfprintf(stderr, my_format, args);
+    } else {
+        // Formatted once, for standard error and the listener alike.
+        std::va_list again;
+        va_copy(again, args);
+        const int n = std::vsnprintf(nullptr, 0, my_format, again);
+        va_end(again);
+        std::string message(n > 0 ? static_cast<std::size_t>(n) : 0, '\0');
+        if (n > 0) std::vsnprintf(message.data(), message.size() + 1, my_format, args);
+        std::fputs(message.c_str(), stderr);
+        on_diagnostic(line_no, message.c_str());
+    }
     va_end(args);
     std::fputs("\n", stderr);
 }
@@ -51,6 +72,8 @@ void error(const char* my_format, ...) {
 void error_reset() {
     n_errors = 0;
     on_too_many_errors = exit_too_many_errors;
+    on_diagnostic = nullptr;
+    diagnostics_muted = false;
 }
 
 void check_failed(const char* condition, const char* module, int line) {

@@ -12,6 +12,16 @@ void error(const char* my_format, ...) __attribute__((format(printf, 1, 2)));
 using too_many_errors_handler = void (*)();
 extern too_many_errors_handler on_too_many_errors;
 
+// While muted, a diagnostic is neither printed nor counted. The reader mutes
+// them while it evaluates a line again for another day of a report of
+// several days: the line's diagnostics were given the first time.
+void mute_diagnostics(bool muted);
+
+// Called with every diagnostic that is printed (line_no and the message,
+// without its prefix), for reports that carry their diagnostics along.
+using diagnostic_listener = void (*)(std::int32_t line, const char* message);
+extern diagnostic_listener on_diagnostic;
+
 void error_reset();
 
 // Internal consistency checks: on in every build type.

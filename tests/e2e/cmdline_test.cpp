@@ -184,8 +184,8 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return info.param.name; });
 
 // A word that the one-letter scanner takes as an option's argument is that
-// argument, even when it spells a long option; words with two dashes that
-// are not known, and a lone "--", are scanned as letters as they always were.
+// argument, even when it spells a long option; a lone "--", and two dashes
+// before anything but a letter, are scanned as letters as they always were.
 INSTANTIATE_TEST_SUITE_P(
     LongOptionLookalikes, CommandLine,
     ::testing::Values(
@@ -195,9 +195,8 @@ INSTANTIATE_TEST_SUITE_P(
                    "Error : Unknown token = '-'; parsing '--version'\n", 1},
         GoldenCase{"LoneDoubleDash", {"--"}, {}, "",
                    "ERROR - unknown option:  -\nError : in argument list, see above ...\n", 1},
-        GoldenCase{"UnknownLongOption", {"--verbose", "-d", "7/4/1900"}, {}, "",
-                   "ERROR - unknown option:  -\nERROR - unknown option:  v\n"
-                   "ERROR - unknown option:  o\nERROR - unknown option:  s\n"
+        GoldenCase{"DoubleDashBeforeDigit", {"--5"}, {}, "",
+                   "ERROR - unknown option:  -\nERROR - unknown option:  5\n"
                    "Error : in argument list, see above ...\n", 1}),
     [](const auto& info) { return info.param.name; });
 

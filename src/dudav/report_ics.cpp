@@ -1,0 +1,200 @@
+#include "dudav/report_ics.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <map>
+
+#include "calendar/gregoria.h"
+
+namespace dudav {
+
+namespace {
+
+constexpr std::size_t fold_octets = 75;
+
+// A text without its line end and the blanks around it.
+std::string trimmed(const std::string& text) {
+    std::size_t b = 0;
+    std::size_t e = text.size();
+    while (b < e && (text[b] == ' ' || text[b] == '\t')) ++b;
+    while (e > b && (text[e - 1] == '\n' || text[e - 1] == ' ' || text[e - 1] == '\t')) --e;
+    return text.substr(b, e - b);
+}
+
+// FNV-1a, 64 bits: a stable name for an event from what makes it that
+// event, so that the same database exported again gives the same UIDs and
+// a calendar application updates the events instead of doubling them.
+std::uint64_t fnv1a(const std::string& bytes) {
+    std::uint64_t h = 0xcbf29ce484222325ull;
+    for (const char c : bytes) {
+        h ^= static_cast<unsigned char>(c);
+        h *= 0x100000001b3ull;
+    }
+    return h;
+}
+
+std::string uid_of(const std::string& what) {
+    char buf[40];
+    std::snprintf(buf, sizeof buf, "%016llx@dudav", static_cast<unsigned long long>(fnv1a(what)));
+    return buf;
+}
+
+std::string ics_date(date d) {
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "%04d%02d%02d", d.year % 10000, d.month % 100, d.day % 100);
+    return buf;
+}
+
+std::string ics_utc(std::int64_t seconds) {
+    const std::time_t t = static_cast<std::time_t>(seconds);
+    std::tm tm{};
+    gmtime_r(&t, &tm);
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%04d%02d%02dT%02d%02d%02dZ", (tm.tm_year + 1900) % 10000,
+                  tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec);
+    return buf;
+}
+
+struct calendar_writer {
+    std::string out;
+    std::string stamp;
+
+    void line(const std::string& content) { out += ics_fold(content); }
+
+    void begin_event(const std::string& uid) {
+        line("BEGIN:VEVENT");
+        line("UID:" + uid);
+        line("DTSTAMP:" + stamp);
+    }
+};
+
+std::string summary_of(const collected_entry& e) {
+    std::string s = trimmed(e.text);
+    if (e.year > 0) return "In " + std::to_string(e.year) + ", " + s;
+    if (e.year < 0) return "In " + std::to_string(-static_cast<int>(e.year)) + " BC, " + s;
+    return s;
+}
+
+// The all-day events of one section of one day.
+void write_entries(calendar_writer& w, const entry_list* list, const char* category, date day,
+                   std::map<std::string, int>& seen) {
+    if (list == nullptr) return;
+    const std::string start = ics_date(day);
+    const std::string end = ics_date(gregorian_from_absolute(absolute_from_gregorian(day) + 1));
+    for (const collected_entry& e : *list) {
+        const std::string summary = summary_of(e);
+        // Two equal entries of a day are two events, each with a UID of its own.
+        std::string what = std::string(category) + '\n' + start + '\n' + summary;
+        what += '\n' + std::to_string(seen[what]++);
+        w.begin_event(uid_of(what));
+        w.line("DTSTART;VALUE=DATE:" + start);
+        w.line("DTEND;VALUE=DATE:" + end);
+        w.line("SUMMARY:" + ics_text(summary));
+        if (!e.continuation.empty()) {
+            std::string description;
+            for (const std::string& c : e.continuation) {
+                if (!description.empty()) description += '\n';
+                description += trimmed(c);
+            }
+            w.line("DESCRIPTION:" + ics_text(description));
+        }
+        w.line(std::string("CATEGORIES:") + category);
+        w.line("TRANSP:TRANSPARENT");
+        w.line("END:VEVENT");
+    }
+}
+
+void write_sky(calendar_writer& w, date day) {
+    for (const sky_instant& s : sky_instants(day)) {
+        const int hour12 = s.local.tm_hour < 12    ? s.local.tm_hour
+                           : s.local.tm_hour == 12 ? 12
+                                                   : s.local.tm_hour - 12;
+        char reading[96];
+        std::snprintf(
+            reading, sizeof reading, "%d:%.2d %s %s +/- %d mins%s%s%s", hour12, s.local.tm_min,
+            s.local.tm_hour < 12 ? "am" : "pm", s.local.tm_zone != nullptr ? s.local.tm_zone : "",
+            s.margin_minutes, s.eclipse_note != nullptr ? " (" : "",
+            s.eclipse_note != nullptr ? s.eclipse_note : "", s.eclipse_note != nullptr ? ")" : "");
+        w.begin_event(uid_of(std::string("sky\n") + ics_date(day) + '\n' + s.name));
+        w.line("DTSTART:" + ics_utc(s.ut));
+        w.line("DTEND:" + ics_utc(s.ut));
+        w.line("SUMMARY:" + ics_text(s.name));
+        w.line("DESCRIPTION:" + ics_text(reading));
+        w.line("CATEGORIES:Events");
+        w.line("TRANSP:TRANSPARENT");
+        w.line("END:VEVENT");
+    }
+}
+
+}  // namespace
+
+std::string ics_fold(const std::string& line) {
+    std::string out;
+    std::size_t used = 0;  // octets on the physical line so far
+    for (std::size_t i = 0; i < line.size(); ++i) {
+        const auto c = static_cast<unsigned char>(line[i]);
+        // Only at the start of a character: a UTF-8 continuation byte stays
+        // with the bytes before it.
+        const bool starts_character = (c & 0xc0) != 0x80;
+        if (starts_character && used >= fold_octets) {
+            out += "\r\n ";
+            used = 1;
+        } else if (starts_character && c >= 0xc0) {
+            // A whole multi-byte character must fit on the line.
+            const std::size_t len = c >= 0xf0 ? 4 : c >= 0xe0 ? 3 : 2;
+            if (used + len > fold_octets) {
+                out += "\r\n ";
+                used = 1;
+            }
+        }
+        out += line[i];
+        ++used;
+    }
+    out += "\r\n";
+    return out;
+}
+
+std::string ics_text(const std::string& latin1) {
+    std::string out;
+    for (const char ch : latin1) {
+        const auto c = static_cast<unsigned char>(ch);
+        switch (c) {
+        case '\\': out += "\\\\"; continue;
+        case ';': out += "\\;"; continue;
+        case ',': out += "\\,"; continue;
+        case '\n': out += "\\n"; continue;
+        case '\t': out += ' '; continue;
+        default: break;
+        }
+        if (c < 0x20 || (c >= 0x7f && c < 0xa0)) continue;
+        if (c >= 0x80) {
+            out += static_cast<char>(0xc0 | (c >> 6));
+            out += static_cast<char>(0x80 | (c & 0x3f));
+        } else {
+            out += static_cast<char>(c);
+        }
+    }
+    return out;
+}
+
+std::string ics_document(const std::vector<day_report>& days, std::time_t stamp) {
+    calendar_writer w;
+    w.stamp = ics_utc(static_cast<std::int64_t>(stamp));
+    w.line("BEGIN:VCALENDAR");
+    w.line("VERSION:2.0");
+    w.line("PRODID:-//DUDAV//DUDAV " DUDAV_VERSION "//EN");
+    w.line("CALSCALE:GREGORIAN");
+    for (const day_report& r : days) {
+        std::map<std::string, int> seen;
+        write_entries(w, r.birthdays, "Birthdays", r.day, seen);
+        write_entries(w, r.events_other, "Events", r.day, seen);
+        if (r.events_monthly != nullptr) write_sky(w, r.day);
+        write_entries(w, r.events_monthly, "Events", r.day, seen);
+        write_entries(w, r.religion, "Religious events", r.day, seen);
+        write_entries(w, r.personal, "Personal events", r.day, seen);
+    }
+    w.line("END:VCALENDAR");
+    return w.out;
+}
+
+}  // namespace dudav

@@ -1,0 +1,27 @@
+#pragma once
+// The days of a report as an iCalendar file (RFC 5545) that calendar
+// applications import: one all-day event per entry and day, and the season
+// and moon-phase instants as timed events in universal time.
+#include <ctime>
+#include <string>
+#include <vector>
+
+#include "dudav/days.h"
+
+namespace dudav {
+
+// The last year an iCalendar date can hold (four digits).
+inline constexpr int ics_last_year = 9999;
+
+// The whole file, CRLF line ends, lines folded at 75 octets. stamp is the
+// DTSTAMP of every event: when the file was made.
+std::string ics_document(const std::vector<day_report>& days, std::time_t stamp);
+
+// One content line as the file holds it: folded at 75 octets (never inside
+// a UTF-8 sequence), each physical line ended by CRLF.
+std::string ics_fold(const std::string& line);
+// A TEXT value from database bytes (Latin-1): backslash, semicolon, comma
+// and line ends escaped, other control characters dropped, UTF-8 out.
+std::string ics_text(const std::string& latin1);
+
+}  // namespace dudav

@@ -1,0 +1,227 @@
+#include "dudav/report_json.h"
+
+#include <cstdio>
+#include <string_view>
+
+#include "calendar/day_in_calendars.h"
+#include "dudav/json_writer.h"
+
+namespace dudav {
+
+namespace {
+
+// The text of an entry or a continuation line without its line end.
+std::string_view without_line_end(const std::string& text) {
+    std::string_view v = text;
+    if (!v.empty() && v.back() == '\n') v.remove_suffix(1);
+    return v;
+}
+
+void write_entries(json_writer& w, const entry_list& list) {
+    for (const collected_entry& e : list) {
+        w.begin_object();
+        if (e.year != 0) {
+            w.key("year");
+            w.number(e.year);
+        }
+        w.key("text");
+        w.string(without_line_end(e.text));
+        w.key("continuation");
+        w.begin_array();
+        for (const std::string& c : e.continuation) w.string(without_line_end(c));
+        w.end_array();
+        w.end_object();
+    }
+}
+
+void write_section(json_writer& w, const char* name, const entry_list* list) {
+    if (list == nullptr) return;
+    w.key(name);
+    w.begin_object();
+    w.key("entries");
+    w.begin_array();
+    write_entries(w, *list);
+    w.end_array();
+    w.end_object();
+}
+
+// ISO 8601 local time with the zone's offset: 2024-07-04T19:14:00-04:00.
+std::string iso_local_time(const std::tm& tm) {
+    const long off = tm.tm_gmtoff;
+    const long abs_off = off < 0 ? -off : off;
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%04d-%02d-%02dT%02d:%02d:%02d%c%02ld:%02ld", tm.tm_year + 1900,
+                  tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec, off < 0 ? '-' : '+',
+                  abs_off / 3600, abs_off / 60 % 60);
+    return buf;
+}
+
+void write_sky(json_writer& w, date day) {
+    w.key("sky");
+    w.begin_array();
+    for (const sky_instant& s : sky_instants(day)) {
+        w.begin_object();
+        w.key("name");
+        w.string(s.name);
+        w.key("time");
+        w.string(iso_local_time(s.local));
+        w.key("zone");
+        w.string(s.local.tm_zone != nullptr ? s.local.tm_zone : "");
+        w.key("margin_minutes");
+        w.number(s.margin_minutes);
+        if (s.eclipse_note != nullptr) {
+            w.key("eclipse");
+            w.string(s.eclipse_note);
+        }
+        w.end_object();
+    }
+    w.end_array();
+}
+
+void write_diagnostics(json_writer& w, const std::vector<diagnostic_record>& diagnostics) {
+    w.key("diagnostics");
+    w.begin_array();
+    for (const diagnostic_record& d : diagnostics) {
+        w.begin_object();
+        if (!d.file.empty()) {
+            w.key("file");
+            w.string(d.file);
+        }
+        if (d.line != 0) {
+            w.key("line");
+            w.number(d.line);
+        }
+        w.key("message");
+        w.string(d.message);
+        w.end_object();
+    }
+    w.end_array();
+}
+
+std::string per_day(std::int32_t n) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%.2f", n / 365.0);
+    return buf;
+}
+
+void write_count(json_writer& w, const char* name, std::int32_t n) {
+    w.key(name);
+    w.begin_object();
+    w.key("entries");
+    w.number(n);
+    w.key("per_day");
+    w.raw_number(per_day(n));
+    w.end_object();
+}
+
+// One day in another calendar: its month, day and year with the month's
+// name, or only where it lies when the calendar cannot write it.
+void write_named_date(json_writer& w, const char* calendar, const named_date& n) {
+    w.key(calendar);
+    w.begin_object();
+    if (n.range != date_range::within) {
+        w.key("range");
+        w.string(n.range == date_range::before ? "before" : "after");
+    } else {
+        w.key("year");
+        w.number(n.d.year);
+        w.key("month");
+        w.number(n.d.month);
+        w.key("day");
+        w.number(n.d.day);
+        w.key("month_name");
+        w.string(n.month_name);
+    }
+    w.end_object();
+}
+
+void write_calendars(json_writer& w, date day) {
+    const day_in_calendars c = day_in_calendars_of(day);
+    w.key("calendars");
+    w.begin_object();
+    write_named_date(w, "julian", c.julian);
+    write_named_date(w, "hebrew", c.hebrew);
+    write_named_date(w, "islamic", c.islamic);
+    w.end_object();
+}
+
+}  // namespace
+
+std::string day_json(const day_report& r) {
+    json_writer w;
+    w.begin_object();
+    char iso[32];
+    std::snprintf(iso, sizeof iso, "%04d-%02d-%02d", r.day.year, r.day.month, r.day.day);
+    w.key("date");
+    w.string(iso);
+    if (r.calendar_line) write_calendars(w, r.day);
+    w.key("sections");
+    w.begin_object();
+    write_section(w, "birthdays", r.birthdays);
+    // The events section as the text report shows it: the entries of both
+    // files, and the sky lines where the monthly file was read.
+    if (r.events_other != nullptr || r.events_monthly != nullptr) {
+        w.key("events");
+        w.begin_object();
+        w.key("entries");
+        w.begin_array();
+        if (r.events_other != nullptr) write_entries(w, *r.events_other);
+        if (r.events_monthly != nullptr) write_entries(w, *r.events_monthly);
+        w.end_array();
+        if (r.events_monthly != nullptr) write_sky(w, r.day);
+        w.end_object();
+    }
+    write_section(w, "religion", r.religion);
+    write_section(w, "personal", r.personal);
+    w.end_object();
+    w.end_object();
+    return w.text();
+}
+
+std::string report_document(const std::vector<std::string>& days,
+                            const std::vector<diagnostic_record>& diagnostics, bool aborted) {
+    json_writer w;
+    w.begin_object();
+    w.key("days");
+    w.begin_array();
+    for (const std::string& d : days) w.raw_value(d);
+    w.end_array();
+    write_diagnostics(w, diagnostics);
+    if (aborted) {
+        w.key("aborted");
+        w.string("Too many errors!");
+    }
+    w.end_object();
+    return w.text() + "\n";
+}
+
+std::string statistics_document(const std::vector<statistics_row>& rows,
+                                const std::vector<diagnostic_record>& diagnostics) {
+    json_writer w;
+    std::int32_t n_birthdays = 0;
+    std::int32_t n_events = 0;
+    w.begin_object();
+    w.key("statistics");
+    w.begin_object();
+    w.key("files");
+    w.begin_array();
+    for (const statistics_row& r : rows) {
+        (r.birthdays ? n_birthdays : n_events) += r.entries;
+        w.begin_object();
+        w.key("file");
+        w.string(r.file);
+        w.key("entries");
+        w.number(r.entries);
+        w.end_object();
+    }
+    w.end_array();
+    write_count(w, "birthdays", n_birthdays);
+    write_count(w, "events", n_events);
+    write_count(w, "total", n_birthdays + n_events);
+    w.end_object();
+    write_diagnostics(w, diagnostics);
+    w.end_object();
+    return w.text() + "\n";
+}
+
+}  // namespace dudav
