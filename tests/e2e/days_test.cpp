@@ -499,13 +499,17 @@ std::string special_lines() {
         "H7/1",     "H7/1-10",   "H7/1+10",  "HF7/10",     "HF5/9",     "H6/29+1",   "H13/1",
         "H7/1+180", "H6/25+12",  "H7/3-400", "I1/1",       "I1/1-5",    "I1/1+3",    "I12/29+2",
         "I9/1",     "I1/1-200",  "I1/1+400", "J12/25",     "J1/1",      "J1/1+5",    "J12/31+2",
-        "J1/1-3",   "J12/20+30", "7/4+200",  "1/1+365",    "12/31-365", "G6/20+5"};
+        "J1/1-3",   "J12/20+30", "7/4+200",  "1/1+365",    "12/31-365", "G6/20+5",
+        "JE",       "JE-2",      "JE+49",    "JE-120",     "JE+300",    "H14/1"};
     std::string out;
     for (const char* d : dates) {
         out += d;
         out += ":Line ";
         out += d;
         out += "\n:  and its continuation\n# a comment\n";
+        // A comment longer than a line: its pieces are comments too, and
+        // the continuation after it still belongs to the entry above.
+        out += "# " + std::string(150, 'c') + "\n:  after a long comment\n";
     }
     return out;
 }
