@@ -16,6 +16,7 @@
 
 #include "db/compressed_header.h"
 #include "safe_output/safe_output.h"
+#include "tool_info/tool_info.h"
 
 namespace {
 
@@ -265,8 +266,7 @@ private:
     std::array<std::uint64_t, 256> counts_{};
 };
 
-void print_help() {
-    std::printf(
+const char help_text[] =
         "Usage: duzud INPUT OUTPUT\n"
         "\n"
         "Compresses INPUT, a plain-text database file, into OUTPUT in the\n"
@@ -279,32 +279,13 @@ void print_help() {
         "      --version  print the version and licence and exit\n"
         "\n"
         "Exit status: 0 on success, 1 when the input cannot be read or is refused\n"
-        "or the output cannot be written, 2 for a wrong number of arguments.\n");
-}
-
-void print_version() {
-    std::printf("duzud (DUDAV) %s\n%s\n%s\n", DUDAV_VERSION, DUDAV_COPYRIGHT,
-                DUDAV_LICENSE_NOTE);
-}
-
-// --help and --version answer wherever they stand, before anything else is
-// printed; true when one of them was given and answered.
-bool answered_long_option(int argc, char** argv, int& status) {
-    for (int i = 1; i < argc; ++i) {
-        const bool help = std::strcmp(argv[i], "--help") == 0;
-        if (!help && std::strcmp(argv[i], "--version") != 0) continue;
-        if (help) print_help();
-        else print_version();
-        status = std::fflush(stdout) == 0 ? 0 : 1;
-        return true;
-    }
-    return false;
-}
+        "or the output cannot be written, 2 for a wrong number of arguments.\n";
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (int status = 0; answered_long_option(argc, argv, status)) return status;
+    if (int status = 0; dudav::answer_info_option(argc, argv, "duzud", help_text, status))
+        return status;
     std::optional<safe_output::SafeOutput> out;
     if (argc == 3) out.emplace(argv[2]);
     // The banner and messages stay out of an output written in place.

@@ -9,6 +9,7 @@
 
 #include "db/zozodud.h"
 #include "safe_output/safe_output.h"
+#include "tool_info/tool_info.h"
 
 namespace {
 
@@ -22,8 +23,7 @@ void report_damage(const char* input_name) {
                  dudav::zozodud_damage);
 }
 
-void print_help() {
-    std::printf(
+const char help_text[] =
         "Usage: zoradov INPUT OUTPUT\n"
         "\n"
         "Expands INPUT, a database file compressed by duzud, back to plain text\n"
@@ -35,33 +35,13 @@ void print_help() {
         "      --version  print the version and licence and exit\n"
         "\n"
         "Exit status: 0 on success, 1 when a file is unusable, 2 for a wrong\n"
-        "number of arguments.\n");
-}
-
-void print_version() {
-    std::printf("zoradov (DUDAV) %s\n%s\n%s\n", DUDAV_VERSION, DUDAV_COPYRIGHT,
-                DUDAV_LICENSE_NOTE);
-}
-
-// --help and --version answer wherever they stand, before anything else is
-// printed; true when one of them was given and answered.
-bool answered_long_option(int argc, char** argv, int& status) {
-    for (int i = 1; i < argc; ++i) {
-        const bool help = std::strcmp(argv[i], "--help") == 0;
-        if (!help && std::strcmp(argv[i], "--version") != 0) continue;
-        if (help) print_help();
-        else print_version();
-        status = std::fflush(stdout) == 0 ? 0 : 1;
-        return true;
-    }
-    return false;
-}
+        "number of arguments.\n";
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    int error = 0;
-    if (answered_long_option(argc, argv, error)) return error;
+    if (int status = 0; dudav::answer_info_option(argc, argv, "zoradov", help_text, status))
+        return status;
     dudav::zozodud_reset();
     std::optional<safe_output::SafeOutput> out;
     if (argc == 3) out.emplace(argv[2]);

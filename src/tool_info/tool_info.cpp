@@ -1,0 +1,24 @@
+#include "tool_info/tool_info.h"
+
+#include <cstdio>
+#include <cstring>
+
+namespace dudav {
+
+bool answer_info_option(int argc, char** argv, const char* program, const char* help_text,
+                        int& status) {
+    for (int i = 1; i < argc; ++i) {
+        const bool help = std::strcmp(argv[i], "--help") == 0;
+        if (!help && std::strcmp(argv[i], "--version") != 0) continue;
+        if (help)
+            std::fputs(help_text, stdout);
+        else
+            std::printf("%s (DUDAV) %s\n%s\n%s\n", program, DUDAV_VERSION, DUDAV_COPYRIGHT,
+                        DUDAV_LICENSE_NOTE);
+        status = std::fflush(stdout) == 0 ? 0 : 1;
+        return true;
+    }
+    return false;
+}
+
+}  // namespace dudav
