@@ -30,8 +30,8 @@ std::string& file_being_read() {
 }
 
 std::vector<sky_instant> sky_instants(date day) {
-    // The same instants and the same test of the local date as the text
-    // lines of print_season_and_moon_lines.
+    // The text lines of print_season_and_moon_lines are made from these, so
+    // every form of the report shows the same instants.
     std::vector<sky_instant> found;
     sky_instant s{};
     const int season = season_of_month(day.month);
@@ -40,6 +40,7 @@ std::vector<sky_instant> sky_instants(date day) {
         s.name = sol_equi_str[season];
         s.margin_minutes = 15;
         s.eclipse_note = nullptr;
+        s.eclipse = 0;
         found.push_back(s);
     }
     const std::int32_t abs_day = absolute_from_gregorian(day);
@@ -52,6 +53,7 @@ std::vector<sky_instant> sky_instants(date day) {
         s.name = moon_phasestr[i];
         s.margin_minutes = 2;
         s.eclipse_note = eclipse == 0 ? nullptr : eclipse == 2 ? "eclipse possible" : "eclipse";
+        s.eclipse = eclipse;
         found.push_back(s);
     }
     return found;

@@ -42,6 +42,7 @@ struct sky_instant {
     std::int64_t ut;           // universal time, seconds since 1970, to the minute
     std::tm local;             // the local clock at that instant, zone included
     const char* eclipse_note;  // null, "eclipse" or "eclipse possible"
+    std::uint16_t eclipse;     // as the moon's phases give it: 0 none, 2 possible
 };
 
 // The instants whose lines the events section of the day prints, in order.

@@ -15,8 +15,6 @@
 #include <utility>
 #include <vector>
 
-#include "astro/moon.h"
-#include "astro/sol_equi.h"
 #include "calendar/gregoria.h"
 #include "db/dbread.h"
 #include "db/parser.h"
@@ -136,40 +134,20 @@ std::string monthly_name(const char* prefix, int month_index) {
     return std::string(prefix) + mons[month_index];
 }
 
-// ------------------------------------------------- season and moon-phase lines
-
-// The season that starts in a month, or -1 for months without one.
-int season_of_month(int month) {
-    switch (month) {
-        case 3: return 0;
-        case 6: return 1;
-        case 9: return 2;
-        case 12: return 3;
-        default: return -1;
-    }
-}
-
 }  // namespace
 
-void print_season_and_moon_lines(std::FILE* out, date dtoday) {
-    clock_reading r{};
-    const int season = season_of_month(dtoday.month);
-    if (season >= 0 &&
-        local_clock_reading(sol_equi(static_cast<std::int16_t>(season), dtoday.year), dtoday, r))
-        std::fprintf(out, "             %s (%d:%.2d %s %s +/- 15 mins).\n", sol_equi_str[season],
-                     r.hour, r.minute, r.suffix, r.zone.c_str());
+// ------------------------------------------------- season and moon-phase lines
 
-    // The reported day as a fractional year; 365 days even in leap years.
-    const std::int32_t day = absolute_from_gregorian(dtoday);
-    const std::int32_t jan1 = absolute_from_gregorian(date{1, 1, dtoday.year});
-    const double tempd = static_cast<double>(day - jan1) / 365.0 + dtoday.year;
-    for (std::uint16_t i = 0; i < 4; ++i) {
-        std::uint16_t eclipse = 0;
-        const double jd = moon_phase(tempd, i, &eclipse);
-        if (!local_clock_reading(jd, dtoday, r)) continue;
-        std::fprintf(out, "             %s (%d:%.2d %s %s +/- 2 mins%s%s.\n", moon_phasestr[i],
-                     r.hour, r.minute, r.suffix, r.zone.c_str(), eclipse != 0 ? ") (eclipse" : "",
-                     eclipse == 2 ? " possible)" : ")");
+void print_season_and_moon_lines(std::FILE* out, date dtoday) {
+    for (const sky_instant& s : sky_instants(dtoday)) {
+        const clock_reading r = twelve_hour_reading(s.local);
+        if (s.margin_minutes == 15)
+            std::fprintf(out, "             %s (%d:%.2d %s %s +/- 15 mins).\n", s.name, r.hour,
+                         r.minute, r.suffix, r.zone.c_str());
+        else
+            std::fprintf(out, "             %s (%d:%.2d %s %s +/- 2 mins%s%s.\n", s.name, r.hour,
+                         r.minute, r.suffix, r.zone.c_str(), s.eclipse != 0 ? ") (eclipse" : "",
+                         s.eclipse == 2 ? " possible)" : ")");
     }
 }
 

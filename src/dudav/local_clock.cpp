@@ -33,10 +33,8 @@ bool local_instant(double jd_et, date reported, std::int64_t& ut, std::tm& tm) {
            tm.tm_mday == reported.day;
 }
 
-bool local_clock_reading(double jd_et, date reported, clock_reading& r) {
-    std::int64_t ut = 0;
-    std::tm tm{};
-    if (!local_instant(jd_et, reported, ut, tm)) return false;
+clock_reading twelve_hour_reading(const std::tm& tm) {
+    clock_reading r{};
 
     r.minute = tm.tm_min;
     if (tm.tm_hour < 12) {
@@ -49,6 +47,14 @@ bool local_clock_reading(double jd_et, date reported, clock_reading& r) {
     // The abbreviation lives in the C library's zone data, which the next
     // tzset() may replace; the reading keeps a copy of its own.
     r.zone = tm.tm_zone != nullptr ? tm.tm_zone : "";
+    return r;
+}
+
+bool local_clock_reading(double jd_et, date reported, clock_reading& r) {
+    std::int64_t ut = 0;
+    std::tm tm{};
+    if (!local_instant(jd_et, reported, ut, tm)) return false;
+    r = twelve_hour_reading(tm);
     return true;
 }
 

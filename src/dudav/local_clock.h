@@ -22,6 +22,9 @@ struct clock_reading {
 // one day. The zone must have been set up with tzset().
 bool local_clock_reading(double jd_et, date reported, clock_reading& r);
 
+// A broken-down local time on the 12-hour clock of the lines.
+clock_reading twelve_hour_reading(const std::tm& tm);
+
 // The same instant as seconds of universal time (rounded to the minute) and
 // as the broken-down local time, with its zone's offset and abbreviation;
 // false when its local date is not the reported day.
