@@ -424,7 +424,7 @@ TEST(Zozodud, ResetClearsTheStateOfTheLastFile) {
 
 // ------------------------------------------------ fast and plain paths agree
 //
-// The fast readers (block reads, half-byte tables, expansion on the way)
+// The fast readers (block reads, table lookups, expansion on the way)
 // must return exactly the lines and the damage of the plain ones, for any
 // input: sound files, codes with empty slots, CRs, zero bytes, lines over
 // every limit, streams cut short or running past the stated size.
@@ -498,6 +498,41 @@ TEST(ZozodudFastPaths, RandomStreamsReadTheSameEitherWay) {
     // Both kinds of outcome were exercised, many times over.
     EXPECT_GT(sound, 100);
     EXPECT_GT(damaged, 100);
+}
+
+TEST(ZozodudFastPaths, LongStreamsReadTheSameEitherWay) {
+    // Streams of several read blocks, so that the bit buffer is refilled
+    // across block ends, with codes of every length from 1 to 16 bits in
+    // frequent use: short codes make runs of many symbols, long ones take
+    // the second table level.
+    std::mt19937 rng(99);
+    for (int round = 0; round < 12; ++round) {
+        std::vector<int> alphabet = {'\n', ' ', ':', '/'};
+        for (int c = 'a'; c <= 'z'; ++c) alphabet.push_back(round % 2 ? c | 0x80 : c);
+        for (int c = '0'; c <= '9'; ++c) alphabet.push_back(c);
+        if (round % 3 == 0) alphabet.push_back('\r');
+        const Codes codes = random_code(rng, alphabet, round % 4 == 0);
+        std::vector<int> symbols;
+        while (symbols.size() < 400000) {
+            const int len = static_cast<int>(rng() % 60);
+            for (int i = 0; i < len; ++i) {
+                int s = alphabet[rng() % alphabet.size()];
+                if (s == '\n') s = ' ';
+                symbols.push_back(s);
+            }
+            symbols.push_back('\n');
+        }
+        std::string bytes = compressed(symbols, codes);
+        if (round % 5 == 4) bytes.resize(bytes.size() - 1000);  // cut short
+        ASSERT_GT(bytes.size(), 3u * (1 << 16));
+        for (std::size_t size : {std::size_t{128}, std::size_t{256}}) {
+            const Reading plain = read_all_with(false, bytes, size);
+            const Reading fast = read_all_with(true, bytes, size);
+            ASSERT_GT(plain.lines.size(), 1000u);
+            ASSERT_EQ(fast.lines, plain.lines) << "round " << round << ", buffer " << size;
+            ASSERT_EQ(fast.damage, plain.damage) << "round " << round << ", buffer " << size;
+        }
+    }
 }
 
 TEST(ZozodudFastPaths, PlainFilesReadTheSameEitherWay) {
