@@ -45,9 +45,6 @@ std::uint16_t first_symbols[first_size];
 std::uint16_t second_symbols[(max_inner_node + 1) * second_size];
 
 bool tables_ready = false;
-// A tree that build_decomp_tree would not make (a node number beyond the
-// tree, a path without a leaf within 16 bits) is decoded by the bitwise
-// walk, which reports it where the stream reaches it.
 bool tree_sound = true;
 
 // The bit buffer: its next bit is bit 63, bit_count of them are the stream's.
@@ -81,56 +78,90 @@ int follow(unsigned bits, unsigned count, unsigned& node, unsigned& used) {
     return -1;
 }
 
-void build_tables() {
-    tables_ready = true;
-    tree_sound = true;
-    bool second_built[max_inner_node + 1] = {};
-    for (unsigned index = 0; index < first_size; ++index) {
-        unsigned node = 1, used = 0;
-        const int symbol = follow(index, first_bits, node, used);
-        if (symbol >= 0) {
-            first_symbols[index] = static_cast<std::uint16_t>(symbol | used << 8);
-        } else if (symbol == -2) {
-            tree_sound = false;
-            return;
-        } else {
-            first_symbols[index] = static_cast<std::uint16_t>(second_level | node);
-            if (!second_built[node]) {
-                second_built[node] = true;
-                for (unsigned rest = 0; rest < second_size; ++rest) {
-                    unsigned at = node, more = 0;
-                    const int s = follow(rest, second_bits, at, more);
-                    if (s < 0) {
-                        tree_sound = false;
-                        return;
-                    }
-                    second_symbols[node * second_size + rest] =
-                        static_cast<std::uint16_t>(s | (first_bits + more) << 8);
-                }
-            }
-        }
+// Whether every path below `node`, reached by `depth` bits, holds node
+// numbers inside the tree and ends in a leaf within longest_code bits, as
+// every tree build_decomp_tree makes does.
+bool sound_below(unsigned node, unsigned depth) {
+    for (unsigned bit = 0; bit < 2; ++bit) {
+        const std::int16_t entry = decomp_tree[node * 2 + bit];
+        if (entry <= 0) continue;
+        if (entry > max_inner_node || depth + 1 >= longest_code) return false;
+        if (!sound_below(static_cast<unsigned>(entry), depth + 1)) return false;
+    }
+    return true;
+}
 
-        // The run: whole symbols from the start of the index while they are
-        // plain characters and their expansion fits.
-        char chars[8] = {};
-        unsigned taken = 0, length = 0, symbols = 0;
-        while (taken < first_bits) {
-            unsigned at = 1;
-            const unsigned left = first_bits - taken;
-            const int s = follow(index & ((1u << left) - 1), left, at, used);
-            if (s < 0 || s == '\n' || s == '\r' || s == 0) break;
-            const std::size_t need = (s & 0x80) ? 2 : 1;
-            if (length + need > run_chars) break;
-            length += static_cast<unsigned>(expand_symbol(static_cast<unsigned char>(s), chars + length));
-            taken += used;
-            ++symbols;
+// Fills the single-symbol entries below `node`, reached by `depth` bits
+// spelling `prefix`: a leaf covers every index that starts with its code.
+void fill_symbols(unsigned node, unsigned depth, unsigned prefix) {
+    for (unsigned bit = 0; bit < 2; ++bit) {
+        const std::int16_t entry = decomp_tree[node * 2 + bit];
+        const unsigned code = prefix << 1 | bit;
+        const unsigned length = depth + 1;
+        if (entry <= 0) {
+            const unsigned spread = first_bits - length;
+            const auto value = static_cast<std::uint16_t>(-entry | static_cast<int>(length << 8));
+            std::fill_n(first_symbols + (code << spread), std::size_t{1} << spread, value);
+        } else if (length < first_bits) {
+            fill_symbols(static_cast<unsigned>(entry), length, code);
+        } else {
+            first_symbols[code] = static_cast<std::uint16_t>(second_level | entry);
         }
-        std::uint64_t e = 0;
+    }
+}
+
+// The second level and the runs are filled on first use: a file pays only
+// for the entries its stream reaches, which keeps opening a small file cheap.
+bool second_built[max_inner_node + 1];
+constexpr std::uint64_t run_unfilled = 0;
+constexpr std::uint64_t run_careful = 1;  // no symbols, but filled
+
+void build_second(unsigned node) {
+    second_built[node] = true;
+    for (unsigned rest = 0; rest < second_size; ++rest) {
+        unsigned at = node, more = 0;
+        const int s = follow(rest, second_bits, at, more);
+        second_symbols[node * second_size + rest] = static_cast<std::uint16_t>(s | (first_bits + more) << 8);
+    }
+}
+
+// A run: whole symbols from the start of the index while they are plain
+// characters, their codes lie inside the index and their expansion fits.
+std::uint64_t fill_run(std::size_t index) {
+    char chars[8] = {};
+    unsigned taken = 0, length = 0, symbols = 0;
+    while (taken < first_bits) {
+        const std::uint16_t e = first_symbols[(index << taken) & (first_size - 1)];
+        const unsigned used = (e >> 8) & 0x1Fu;
+        const unsigned s = e & 0xFFu;
+        if ((e & second_level) != 0 || taken + used > first_bits) break;
+        if (s == '\n' || s == '\r' || s == 0) break;
+        const std::size_t need = (s & 0x80u) ? 2 : 1;
+        if (length + need > run_chars) break;
+        length += static_cast<unsigned>(expand_symbol(static_cast<unsigned char>(s), chars + length));
+        taken += used;
+        ++symbols;
+    }
+    std::uint64_t e = run_careful;
+    if (symbols != 0) {
+        e = 0;
         for (unsigned i = 0; i < length; ++i)
             e |= std::uint64_t{static_cast<unsigned char>(chars[i])} << (8 * i);
         e |= std::uint64_t{taken} << 48 | std::uint64_t{length | symbols << 4} << 56;
-        runs[index] = e;
     }
+    runs[index] = e;
+    return e;
+}
+
+void build_tables() {
+    tables_ready = true;
+    // A tree build_decomp_tree did not make is left to the bitwise walk,
+    // which reports its faults where the stream reaches them.
+    tree_sound = sound_below(1, 0);
+    if (!tree_sound) return;
+    fill_symbols(1, 0, 0);
+    std::fill_n(second_built, max_inner_node + 1, false);
+    std::fill_n(runs, first_size, run_unfilled);
 }
 
 std::uint64_t big_endian_word(const char* p) {
@@ -167,8 +198,10 @@ void consume(unsigned bits) {
 unsigned front_symbol() {
     const std::uint16_t e = first_symbols[bit_buffer >> (64 - first_bits)];
     if ((e & second_level) == 0) return e;
+    const unsigned node = e & 0xFFu;
+    if (!second_built[node]) build_second(node);
     const std::size_t rest = (bit_buffer >> (64 - longest_code)) & (second_size - 1);
-    return second_symbols[std::size_t{e & 0xFFu} * second_size + rest];
+    return second_symbols[std::size_t{node} * second_size + rest];
 }
 
 // Expands the symbols from ex.symbols up to pos, as far as that is safe.
@@ -240,7 +273,9 @@ std::size_t decode_line_by_tables(std::FILE* input, char* line, expansion& ex) {
             char* const out = ex.out;
             bool careful = false;
             for (; rounds > 0; --rounds) {
-                const std::uint64_t e = runs[bits >> (64 - first_bits)];
+                const std::size_t index = bits >> (64 - first_bits);
+                std::uint64_t e = runs[index];
+                if (e == run_unfilled) e = fill_run(index);
                 if (run_symbols(e) == 0) {
                     careful = true;
                     break;
