@@ -27,13 +27,15 @@ constexpr unsigned longest_code = 16;
 constexpr unsigned second_bits = longest_code - first_bits;
 constexpr std::size_t second_size = std::size_t{1} << second_bits;
 
-// A run: up to run_chars expanded characters in bytes 0 to 5, the bits it
-// takes in byte 6, and in byte 7 the characters (low half) and the symbols
-// (high half). No symbols: the next symbol takes the careful way.
+// A run: the bits it takes in byte 0 (where a shift by the whole entry
+// finds them: the next lookup waits for that shift), up to run_chars
+// expanded characters in bytes 1 to 6, and in byte 7 the characters (low
+// half) and the symbols (high half). No symbols: the next symbol takes the
+// careful way.
 constexpr unsigned run_chars = 6;
 std::uint64_t runs[first_size];
 
-unsigned run_bits(std::uint64_t e) { return static_cast<unsigned>(e >> 48) & 0xFFu; }
+unsigned run_bits(std::uint64_t e) { return static_cast<unsigned>(e) & 0x3Fu; }
 unsigned run_length(std::uint64_t e) { return static_cast<unsigned>(e >> 56) & 0x0Fu; }
 unsigned run_symbols(std::uint64_t e) { return static_cast<unsigned>(e >> 60); }
 
@@ -116,7 +118,7 @@ bool second_built[max_inner_node + 1];
 constexpr std::uint64_t run_unfilled = 0;
 constexpr std::uint64_t run_careful = 1;  // no symbols, but filled
 
-void build_second(unsigned node) {
+[[gnu::noinline]] void build_second(unsigned node) {
     second_built[node] = true;
     for (unsigned rest = 0; rest < second_size; ++rest) {
         unsigned at = node, more = 0;
@@ -127,7 +129,7 @@ void build_second(unsigned node) {
 
 // A run: whole symbols from the start of the index while they are plain
 // characters, their codes lie inside the index and their expansion fits.
-std::uint64_t fill_run(std::size_t index) {
+[[gnu::noinline]] std::uint64_t fill_run(std::size_t index) {
     char chars[8] = {};
     unsigned taken = 0, length = 0, symbols = 0;
     while (taken < first_bits) {
@@ -146,8 +148,8 @@ std::uint64_t fill_run(std::size_t index) {
     if (symbols != 0) {
         e = 0;
         for (unsigned i = 0; i < length; ++i)
-            e |= std::uint64_t{static_cast<unsigned char>(chars[i])} << (8 * i);
-        e |= std::uint64_t{taken} << 48 | std::uint64_t{length | symbols << 4} << 56;
+            e |= std::uint64_t{static_cast<unsigned char>(chars[i])} << (8 * i + 8);
+        e |= std::uint64_t{taken} | std::uint64_t{length | symbols << 4} << 56;
     }
     runs[index] = e;
     return e;
@@ -195,7 +197,7 @@ void consume(unsigned bits) {
 // The symbol at the front of the bit buffer, as byte | length << 8. The
 // length may exceed bit_count: then the code runs past the bits at hand
 // (bits beyond them are taken as zero).
-unsigned front_symbol() {
+inline unsigned front_symbol() {
     const std::uint16_t e = first_symbols[bit_buffer >> (64 - first_bits)];
     if ((e & second_level) == 0) return e;
     const unsigned node = e & 0xFFu;
@@ -257,42 +259,51 @@ std::size_t decode_line_by_tables(std::FILE* input, char* line, expansion& ex) {
     catch_up(ex, line, lp.pos);
 
     while (charcount < file_size) {
-        if (bit_count < 57) top_up(input);
         // Runs while the expansion keeps pace and no limit is in reach:
-        // each takes at most run_chars symbols, characters and 11 bits,
-        // and writes 8 bytes.
+        // each takes at most run_chars symbols and characters and
+        // first_bits bits, and writes 8 bytes. A refill of whole bytes
+        // leaves more than 55 bits, enough for five runs.
         if (ex.symbols == lp.pos && ex.n + 8 <= ex.size) {
-            std::size_t rounds = bit_count / first_bits;
-            rounds = std::min<std::size_t>(rounds, (file_size - charcount) / run_chars);
-            rounds = std::min(rounds, (decode_buffer_size - 1 - lp.pos) / run_chars);
-            rounds = std::min(rounds, (ex.size - ex.n - 8) / run_chars + 1);
+            constexpr std::size_t batch = 5;
+            std::size_t safe = (file_size - charcount) / run_chars;
+            safe = std::min(safe, (decode_buffer_size - 1 - lp.pos) / run_chars);
+            safe = std::min(safe, (ex.size - ex.n - 8) / run_chars + 1);
             // Locals only: the characters written could alias any global.
+            const char* in = plain_buffer + plain_pos;
+            const char* const in_end = plain_buffer + plain_len;
             std::uint64_t bits = bit_buffer;
-            unsigned used = 0;
-            std::size_t n = ex.n, symbols = 0;
+            unsigned count = bit_count;
+            std::size_t n = ex.n, pos = lp.pos;
             char* const out = ex.out;
             bool careful = false;
-            for (; rounds > 0; --rounds) {
-                const std::size_t index = bits >> (64 - first_bits);
-                std::uint64_t e = runs[index];
-                if (e == run_unfilled) e = fill_run(index);
-                if (run_symbols(e) == 0) {
-                    careful = true;
-                    break;
+            while (safe >= batch && in_end - in >= 8) {
+                bits |= big_endian_word(in) >> count;
+                in += (63 - count) >> 3;
+                count |= 56;
+                for (std::size_t k = 0; k < batch; ++k) {
+                    const std::size_t index = bits >> (64 - first_bits);
+                    std::uint64_t e = runs[index];
+                    if (e == run_unfilled) e = fill_run(index);
+                    if (run_symbols(e) == 0) {
+                        careful = true;
+                        break;
+                    }
+                    const std::uint64_t chars = e >> 8;
+                    std::memcpy(out + n, &chars, sizeof chars);
+                    n += run_length(e);
+                    pos += run_symbols(e);
+                    count -= run_bits(e);
+                    bits <<= run_bits(e);
                 }
-                std::memcpy(out + n, &e, sizeof e);
-                n += run_length(e);
-                symbols += run_symbols(e);
-                used += run_bits(e);
-                bits <<= run_bits(e);
+                if (careful) break;
+                safe -= batch;
             }
+            plain_pos = static_cast<std::size_t>(in - plain_buffer);
             bit_buffer = bits;
-            bit_count -= used;
+            bit_count = count;
+            charcount += static_cast<std::uint32_t>(pos - lp.pos);
             ex.n = n;
-            lp.pos += symbols;
-            ex.symbols = lp.pos;
-            charcount += static_cast<std::uint32_t>(symbols);
-            if (!careful && symbols != 0) continue;
+            lp.pos = ex.symbols = pos;
             if (charcount == file_size) break;
         }
 
