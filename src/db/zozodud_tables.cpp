@@ -36,8 +36,8 @@ constexpr unsigned run_chars = 6;
 std::uint64_t runs[first_size];
 
 unsigned run_bits(std::uint64_t e) { return static_cast<unsigned>(e) & 0x3Fu; }
-unsigned run_length(std::uint64_t e) { return static_cast<unsigned>(e >> 56) & 0x0Fu; }
-unsigned run_symbols(std::uint64_t e) { return static_cast<unsigned>(e >> 60); }
+// Every entry with symbols is at least this.
+constexpr std::uint64_t run_with_symbols = std::uint64_t{1} << 60;
 
 // One symbol: the byte in the low 8 bits and its code length above them;
 // or, with second_level, the tree node reached after first_bits bits, whose
@@ -276,28 +276,36 @@ std::size_t decode_line_by_tables(std::FILE* input, char* line, expansion& ex) {
             std::size_t n = ex.n, pos = lp.pos;
             char* const out = ex.out;
             bool careful = false;
+            // The characters and symbols of the runs are summed together in
+            // `sums`, symbols in the high half of each entry's last byte.
+            std::uint64_t sums = 0;
             while (safe >= batch && in_end - in >= 8) {
                 bits |= big_endian_word(in) >> count;
                 in += (63 - count) >> 3;
                 count |= 56;
+#pragma GCC unroll 5
                 for (std::size_t k = 0; k < batch; ++k) {
                     const std::size_t index = bits >> (64 - first_bits);
                     std::uint64_t e = runs[index];
-                    if (e == run_unfilled) e = fill_run(index);
-                    if (run_symbols(e) == 0) {
-                        careful = true;
-                        break;
+                    if (e < run_with_symbols) {
+                        if (e == run_unfilled) e = fill_run(index);
+                        if (e < run_with_symbols) {
+                            careful = true;
+                            break;
+                        }
                     }
                     const std::uint64_t chars = e >> 8;
                     std::memcpy(out + n, &chars, sizeof chars);
-                    n += run_length(e);
-                    pos += run_symbols(e);
+                    const std::uint64_t last = e >> 56;
+                    sums += last;
+                    n += last & 0x0Fu;
                     count -= run_bits(e);
                     bits <<= run_bits(e);
                 }
                 if (careful) break;
                 safe -= batch;
             }
+            pos += (sums - (n - ex.n)) >> 4;
             plain_pos = static_cast<std::size_t>(in - plain_buffer);
             bit_buffer = bits;
             bit_count = count;
