@@ -55,7 +55,7 @@ bool tree_sound = true;
 // bits, so loading them again with an OR leaves them as they are.
 std::uint64_t bit_buffer = 0;
 unsigned bit_count = 0;
-bool stream_ended = false;
+bool stream_ended = false;  // the file has no more blocks to give
 std::FILE* bits_file = nullptr;
 
 void forget_bits() {
@@ -317,7 +317,8 @@ std::size_t decode_line_by_tables(std::FILE* input, char* line, expansion& ex) {
 
         // One symbol the careful way.
         unsigned s = front_symbol();
-        while ((s >> 8) > bit_count && !stream_ended) {
+        // The file may have ended with bytes of the block still unloaded.
+        while ((s >> 8) > bit_count && (plain_pos < plain_len || !stream_ended)) {
             top_up(input);
             s = front_symbol();
         }

@@ -535,6 +535,28 @@ TEST(ZozodudFastPaths, LongStreamsReadTheSameEitherWay) {
     }
 }
 
+TEST(ZozodudFastPaths, LongCodesNearTheEndOfTheStream) {
+    // A code longer than the bits at hand near the end of the stream makes
+    // the decoder read on although the file has no more blocks to give;
+    // whatever the alignment, the last bytes must still be decoded.
+    const Codes codes = {{'a', "0"}, {'\n', "100000000"}, {'b', "1000000010000"}, {'c', "11"}};
+    int lines = 0;
+    for (int before = 0; before < 200; ++before) {
+        for (int after = 0; after < 40; after += 3) {
+            const std::string text = std::string(static_cast<std::size_t>(before), 'a') + "b" +
+                                     std::string(static_cast<std::size_t>(after), 'a') + "\nacb\na";
+            const std::string bytes = compressed(symbols_of(text), codes);
+            const Reading plain = read_all_with(false, bytes, 256);
+            const Reading fast = read_all_with(true, bytes, 256);
+            ASSERT_EQ(plain.damage, "") << before << " " << after;
+            ASSERT_EQ(fast.lines, plain.lines) << before << " " << after;
+            ASSERT_EQ(fast.damage, plain.damage) << before << " " << after;
+            lines += static_cast<int>(fast.lines.size());
+        }
+    }
+    EXPECT_GT(lines, 0);
+}
+
 TEST(ZozodudFastPaths, PlainFilesReadTheSameEitherWay) {
     std::mt19937 rng(7);
     // Several blocks of text, so that lines, CRs and zero bytes fall on the
