@@ -557,6 +557,40 @@ TEST(ZozodudFastPaths, LongCodesNearTheEndOfTheStream) {
     EXPECT_GT(lines, 0);
 }
 
+TEST(ZozodudFastPaths, TreesTheTablesDoNotDescribeAreWalkedBitByBit) {
+    // build_decomp_tree never makes them, but the tree is a global: a node
+    // number beyond the tree, or a path that loops back to the root and so
+    // never ends in a leaf, must be read as the bitwise walk reads them.
+    const Codes codes = {{'a', "0"}, {'b', "10"}, {'\n', "11"}};
+    const std::string bytes = compressed(symbols_of("abba\naab\nba\n"), codes);
+    struct Poke {
+        const char* name;
+        int slot;
+        std::int16_t value;
+        const char* damage;
+    };
+    // The path 11 leads back to the root: the line ends vanish, and the bits
+    // after them decode as the symbols they begin.
+    const Poke pokes[] = {{"a node number beyond the tree", 4, 300, "code table is not a prefix code"},
+                          {"a path back to the root", 5, 1, ""}};
+    for (const Poke& p : pokes) {
+        Reading r[2];
+        for (int fast = 0; fast < 2; ++fast) {
+            File f = file_with(bytes);
+            dudav::zozodud_reset();
+            ASSERT_TRUE(dudav::zozodud_open(f.get()));
+            dudav::decomp_tree[p.slot] = p.value;
+            char buf[128];
+            const line_reader read_line = fast ? dudav::get_line : dudav::reference_get_line;
+            while (read_line(buf, sizeof buf, f.get())) r[fast].lines.emplace_back(buf);
+            if (zozodud_damage) r[fast].damage = zozodud_damage;
+        }
+        EXPECT_EQ(r[1].lines, r[0].lines) << p.name;
+        EXPECT_EQ(r[1].damage, r[0].damage) << p.name;
+        EXPECT_EQ(r[0].damage, p.damage) << p.name;
+    }
+}
+
 TEST(ZozodudFastPaths, PlainFilesReadTheSameEitherWay) {
     std::mt19937 rng(7);
     // Several blocks of text, so that lines, CRs and zero bytes fall on the
