@@ -35,13 +35,25 @@ struct expression {
     std::int16_t addition = 0;
 };
 
+// The latest day with weekday wkday on or before d; the remainder truncates
+// toward zero, so below day wkday it is not a true weekday.
+std::int32_t on_or_before(std::int32_t d, std::int16_t wkday) {
+    const std::int32_t rem = to32(static_cast<std::int64_t>(d) - wkday) % 7;
+    return to32(static_cast<std::int64_t>(d) - rem);
+}
+
 // The day an expression names in the reporting year. The day is computed in
 // 32-bit arithmetic that wraps, as the day scale does; the sums are formed in
 // 64 bits so that no input can overflow.
 std::int32_t evaluate(const expression& e) {
     // Most lines name a plain month and day: no rule, no offset, no retry.
-    if (!e.want_easter && !e.fast_day && e.wkday == -1 && e.addition == 0)
-        return remembered_day(e.calendar, today, e.month, e.day);
+    if (!e.want_easter && !e.fast_day && e.addition == 0) {
+        const std::int32_t d = remembered_day(e.calendar, today, e.month, e.day);
+        if (e.wkday == -1) return d;
+        // A weekday rule without an offset never leaves for another year:
+        // the remembered day, moved back to its weekday.
+        return on_or_before(d, e.wkday);
+    }
     // Read before anything is stored: the caller's abs_date may point at today.
     std::int32_t base_date = today;
     bool adjusted = false;
@@ -58,12 +70,7 @@ std::int32_t evaluate(const expression& e) {
 
         d = to32(static_cast<std::int64_t>(d) + e.addition);
 
-        // The latest day with weekday wkday on or before d; the remainder
-        // truncates toward zero, so below day wkday it is not a true weekday.
-        if (e.wkday != -1) {
-            const std::int32_t rem = to32(static_cast<std::int64_t>(d) - e.wkday) % 7;
-            d = to32(static_cast<std::int64_t>(d) - rem);
-        }
+        if (e.wkday != -1) d = on_or_before(d, e.wkday);
 
         // An offset may carry the day out of the reporting year; then the
         // occurrence based on the same day one year earlier or later is the

@@ -53,7 +53,7 @@ std::uint32_t little_endian(const unsigned char* p, std::size_t n) {
 void zozodud_reset() {
     plain_forget();
     forget_expanded_line();
-    forget_transitions();
+    forget_tables();
     cindex = 1;
     charcount = 0;
     mn = 0;
@@ -89,7 +89,7 @@ bool zozodud_open(std::FILE* f) {
 }
 
 void build_decomp_tree() {
-    forget_transitions();
+    forget_tables();
     // A leaf for the byte 0 holds 0 like an empty slot, so the validation
     // keeps its own record of what each slot holds.
     enum : unsigned char { empty, inner, leaf };

@@ -1,6 +1,6 @@
 // The bitwise decoder: a compressed file walked through the tree a bit at
-// a time. Its step also serves the table decoder where a byte holds a line
-// end or damage; whole, with a character reader of plain files, it is the
+// a time. Its step also serves the table decoder for a tree the tables do
+// not describe; whole, with a character reader of plain files, it is the
 // reference line source the fast readers are checked against.
 #include "db/zozodud.h"
 

@@ -93,10 +93,11 @@ struct expansion {
     std::size_t symbols = 0;
 };
 
-// Forgets the byte transitions of the previous code table.
-void forget_transitions();
-// Decodes the next line into line (still blank-coded) through the byte
-// transitions, expanding it into ex on the way.
+// Forgets the decoding tables of the previous code table and the bits read
+// ahead from the previous file.
+void forget_tables();
+// Decodes the next line into line (still blank-coded) through the decoding
+// tables, expanding it into ex on the way.
 std::size_t decode_line_by_tables(std::FILE* input, char* line, expansion& ex);
 
 }  // namespace dudav::zozodud_detail

@@ -1,5 +1,15 @@
-// The table decoder of compressed files: a byte per step through
-// transitions filled on first use.
+// The table decoder of compressed files. The stream is read through a
+// 64-bit bit buffer, and each lookup of its next 11 bits resolves as many
+// whole symbols as fit, already expanded (a symbol with the high bit is its
+// character and a blank). The tables are small enough to stay in the
+// first-level cache: the lookup of runs is 16 KiB, the single symbols 4 KiB,
+// and the second level for codes of 12 to 16 bits is touched only by them.
+//
+// A run never holds a line feed, a carriage return or a zero byte, so the
+// common lookup needs no test per character; those symbols, codes longer
+// than 11 bits, and everything near a limit (the end of the data, of the
+// line or of the caller's buffer) are taken one symbol at a time with the
+// rules of the bitwise walk.
 #include "db/zozodud.h"
 
 #include <algorithm>
@@ -11,53 +21,189 @@ namespace dudav::zozodud_detail {
 
 namespace {
 
-// What one input byte does from a given tree node: the node it stops at and
-// the symbols it completes, already expanded (a symbol with the high bit is
-// its character and a blank). The small transition part is what each step
-// waits for, so it is kept apart from the characters; entries are filled on
-// first use, so a file pays only for the (node, byte) pairs it contains.
+constexpr unsigned first_bits = 11;
+constexpr std::size_t first_size = std::size_t{1} << first_bits;
+constexpr unsigned longest_code = 16;
+constexpr unsigned second_bits = longest_code - first_bits;
+constexpr std::size_t second_size = std::size_t{1} << second_bits;
 
-constexpr std::uint8_t step_unknown = 1;  // not filled yet
-constexpr std::uint8_t step_special = 2;  // a line end, CR or zero byte, or a slot no sound tree has
+// A run: the bits it takes in byte 0 (where a shift by the whole entry
+// finds them: the next lookup waits for that shift), up to run_chars
+// expanded characters in bytes 1 to 6, and in byte 7 the characters (low
+// half) and the symbols (high half). No symbols: the next symbol takes the
+// careful way.
+constexpr unsigned run_chars = 6;
+std::uint64_t runs[first_size];
 
-struct byte_transition {
-    std::uint8_t node;            // tree node after the byte (1: the root)
-    std::uint8_t flags;           // 0: the byte can be taken whole
-    std::uint8_t count;           // symbols completed
-    std::uint8_t expanded_count;  // characters they expand to
-};
+unsigned run_bits(std::uint64_t e) { return static_cast<unsigned>(e) & 0x3Fu; }
+// Every entry with symbols is at least this.
+constexpr std::uint64_t run_with_symbols = std::uint64_t{1} << 60;
 
-byte_transition transitions[(max_inner_node + 1) * 256];
-char expansions[(max_inner_node + 1) * 256][16];
-// Rows 1..this may hold filled entries; at the start every row is taken for
-// used, so that the first forgetting marks them all unknown.
-std::uint16_t transitions_used_up_to = max_inner_node;
-bool transitions_ready = false;
+// One symbol: the byte in the low 8 bits and its code length above them;
+// or, with second_level, the tree node reached after first_bits bits, whose
+// rows in second_symbols resolve the rest of the code.
+constexpr std::uint16_t second_level = 0x8000;
+std::uint16_t first_symbols[first_size];
+std::uint16_t second_symbols[(max_inner_node + 1) * second_size];
 
-void fill_transition(std::uint16_t from, unsigned byte) {
-    const std::size_t index = std::size_t{from} << 8 | byte;
-    byte_transition t{1, 0, 0, 0};
-    char* chars = expansions[index];
-    std::uint16_t node = from;
-    for (int bit = 7; bit >= 0; --bit) {
-        const std::int16_t entry = decomp_tree[static_cast<std::size_t>(node) * 2 + ((byte >> bit) & 1u)];
-        if (entry > 0) {
-            if (entry > max_inner_node) {
-                t.flags = step_special;  // left to the bitwise walk, which reports it
-                break;
-            }
-            node = static_cast<std::uint16_t>(entry);
-            continue;
-        }
-        const auto c = static_cast<unsigned char>(-entry);
-        if (c == '\n' || c == '\r' || c == 0) t.flags = step_special;
-        t.expanded_count = static_cast<std::uint8_t>(t.expanded_count + expand_symbol(c, chars + t.expanded_count));
-        ++t.count;
-        node = 1;
+bool tables_ready = false;
+bool tree_sound = true;
+
+// The bit buffer: its next bit is bit 63, bit_count of them are the stream's.
+// Only whole bytes are loaded, so bit_count % 8 bits of the byte being
+// decoded are left. The bits below bit_count are zero or the stream's next
+// bits, so loading them again with an OR leaves them as they are.
+std::uint64_t bit_buffer = 0;
+unsigned bit_count = 0;
+bool stream_ended = false;  // the file has no more blocks to give
+std::FILE* bits_file = nullptr;
+
+void forget_bits() {
+    bit_buffer = 0;
+    bit_count = 0;
+    stream_ended = false;
+    bits_file = nullptr;
+}
+
+// Follows `count` bits (the top ones of `bits`) from `node`. Returns the
+// byte of the leaf reached and sets `used` to its depth; or returns -1 with
+// `node` left at the inner node where the bits ran out; or -2 where a slot
+// holds a node number beyond the tree.
+int follow(unsigned bits, unsigned count, unsigned& node, unsigned& used) {
+    for (used = 1; used <= count; ++used) {
+        const unsigned bit = (bits >> (count - used)) & 1u;
+        const std::int16_t entry = decomp_tree[node * 2 + bit];
+        if (entry <= 0) return -entry;
+        if (entry > max_inner_node) return -2;
+        node = static_cast<unsigned>(entry);
     }
-    t.node = static_cast<std::uint8_t>(node);
-    transitions[index] = t;
-    if (from > transitions_used_up_to) transitions_used_up_to = from;
+    return -1;
+}
+
+// Whether every path below `node`, reached by `depth` bits, holds node
+// numbers inside the tree and ends in a leaf within longest_code bits, as
+// every tree build_decomp_tree makes does.
+bool sound_below(unsigned node, unsigned depth) {
+    for (unsigned bit = 0; bit < 2; ++bit) {
+        const std::int16_t entry = decomp_tree[node * 2 + bit];
+        if (entry <= 0) continue;
+        if (entry > max_inner_node || depth + 1 >= longest_code) return false;
+        if (!sound_below(static_cast<unsigned>(entry), depth + 1)) return false;
+    }
+    return true;
+}
+
+// Fills the single-symbol entries below `node`, reached by `depth` bits
+// spelling `prefix`: a leaf covers every index that starts with its code.
+void fill_symbols(unsigned node, unsigned depth, unsigned prefix) {
+    for (unsigned bit = 0; bit < 2; ++bit) {
+        const std::int16_t entry = decomp_tree[node * 2 + bit];
+        const unsigned code = prefix << 1 | bit;
+        const unsigned length = depth + 1;
+        if (entry <= 0) {
+            const unsigned spread = first_bits - length;
+            const auto value = static_cast<std::uint16_t>(-entry | static_cast<int>(length << 8));
+            std::fill_n(first_symbols + (code << spread), std::size_t{1} << spread, value);
+        } else if (length < first_bits) {
+            fill_symbols(static_cast<unsigned>(entry), length, code);
+        } else {
+            first_symbols[code] = static_cast<std::uint16_t>(second_level | entry);
+        }
+    }
+}
+
+// The second level and the runs are filled on first use: a file pays only
+// for the entries its stream reaches, which keeps opening a small file cheap.
+bool second_built[max_inner_node + 1];
+constexpr std::uint64_t run_unfilled = 0;
+constexpr std::uint64_t run_careful = 1;  // no symbols, but filled
+
+[[gnu::noinline]] void build_second(unsigned node) {
+    second_built[node] = true;
+    for (unsigned rest = 0; rest < second_size; ++rest) {
+        unsigned at = node, more = 0;
+        const int s = follow(rest, second_bits, at, more);
+        second_symbols[node * second_size + rest] = static_cast<std::uint16_t>(s | (first_bits + more) << 8);
+    }
+}
+
+// A run: whole symbols from the start of the index while they are plain
+// characters, their codes lie inside the index and their expansion fits.
+[[gnu::noinline]] std::uint64_t fill_run(std::size_t index) {
+    char chars[8] = {};
+    unsigned taken = 0, length = 0, symbols = 0;
+    while (taken < first_bits) {
+        const std::uint16_t e = first_symbols[(index << taken) & (first_size - 1)];
+        const unsigned used = (e >> 8) & 0x1Fu;
+        const unsigned s = e & 0xFFu;
+        if ((e & second_level) != 0 || taken + used > first_bits) break;
+        if (s == '\n' || s == '\r' || s == 0) break;
+        const std::size_t need = (s & 0x80u) ? 2 : 1;
+        if (length + need > run_chars) break;
+        length += static_cast<unsigned>(expand_symbol(static_cast<unsigned char>(s), chars + length));
+        taken += used;
+        ++symbols;
+    }
+    std::uint64_t e = run_careful;
+    if (symbols != 0) {
+        e = 0;
+        for (unsigned i = 0; i < length; ++i)
+            e |= std::uint64_t{static_cast<unsigned char>(chars[i])} << (8 * i + 8);
+        e |= std::uint64_t{taken} | std::uint64_t{length | symbols << 4} << 56;
+    }
+    runs[index] = e;
+    return e;
+}
+
+void build_tables() {
+    tables_ready = true;
+    // A tree build_decomp_tree did not make is left to the bitwise walk,
+    // which reports its faults where the stream reaches them.
+    tree_sound = sound_below(1, 0);
+    if (!tree_sound) return;
+    fill_symbols(1, 0, 0);
+    std::fill_n(second_built, max_inner_node + 1, false);
+    std::fill_n(runs, first_size, run_unfilled);
+}
+
+std::uint64_t big_endian_word(const char* p) {
+    std::uint64_t w;
+    std::memcpy(&w, p, sizeof w);
+    return __builtin_bswap64(w);
+}
+
+// Loads whole bytes until the buffer holds at least 56 bits or the data
+// ends.
+void top_up(std::FILE* input) {
+    if (plain_len - plain_pos < 8 && !stream_ended && !plain_refill(input)) stream_ended = true;
+    if (plain_len - plain_pos >= 8) {
+        bit_buffer |= big_endian_word(plain_buffer + plain_pos) >> bit_count;
+        const unsigned bytes = (63 - bit_count) >> 3;
+        plain_pos += bytes;
+        bit_count += 8 * bytes;
+        return;
+    }
+    while (bit_count <= 56 && plain_pos < plain_len) {
+        bit_buffer |= std::uint64_t{static_cast<unsigned char>(plain_buffer[plain_pos++])} << (56 - bit_count);
+        bit_count += 8;
+    }
+}
+
+void consume(unsigned bits) {
+    bit_buffer <<= bits;
+    bit_count -= bits;
+}
+
+// The symbol at the front of the bit buffer, as byte | length << 8. The
+// length may exceed bit_count: then the code runs past the bits at hand
+// (bits beyond them are taken as zero).
+inline unsigned front_symbol() {
+    const std::uint16_t e = first_symbols[bit_buffer >> (64 - first_bits)];
+    if ((e & second_level) == 0) return e;
+    const unsigned node = e & 0xFFu;
+    if (!second_built[node]) build_second(node);
+    const std::size_t rest = (bit_buffer >> (64 - longest_code)) & (second_size - 1);
+    return second_symbols[std::size_t{node} * second_size + rest];
 }
 
 // Expands the symbols from ex.symbols up to pos, as far as that is safe.
@@ -70,20 +216,26 @@ void catch_up(expansion& ex, const char* line, std::size_t pos) {
     }
 }
 
-// The line of next_decompressed_line, expanded as get_decompressed_line
-// expands it, from block reads and the byte transitions. While the line and its
-// expansion stay clear of their limits and of the end of the data, a byte
-// whose step holds no line end, CR or zero byte is taken whole, symbols and
-// expansion at once; any other byte takes the bitwise walk, and the rest of
-// the line is expanded once it is complete.
+// The line a symbol at a time through the tree, for trees the tables do not
+// describe.
+std::size_t decode_line_bitwise(std::FILE* input, char* line, line_progress& lp) {
+    while (charcount < file_size) {
+        if (plain_pos == plain_len && !plain_refill(input)) {
+            damage("stream ends before its last symbol");
+            return 0;
+        }
+        const int byte = static_cast<unsigned char>(plain_buffer[plain_pos++]);
+        if (!decode_byte_bits(byte, line, lp)) return 0;
+        if (lp.complete) break;
+    }
+    return finish_line(line, lp);
+}
 
 }  // namespace
 
-void forget_transitions() {
-    for (std::size_t i = 256; i < (std::size_t{transitions_used_up_to} + 1) * 256; ++i)
-        transitions[i] = byte_transition{1, step_unknown, 0, 0};
-    transitions_used_up_to = 0;
-    transitions_ready = true;
+void forget_tables() {
+    tables_ready = false;
+    forget_bits();
 }
 
 std::size_t decode_line_by_tables(std::FILE* input, char* line, expansion& ex) {
@@ -98,66 +250,116 @@ std::size_t decode_line_by_tables(std::FILE* input, char* line, expansion& ex) {
         return finish_line(line, lp);
     }
     plain_use(input);
-    constexpr std::size_t most = 8;            // symbols one byte can complete
-    constexpr std::size_t most_expanded = 16;  // and the characters they expand to
-    if (!transitions_ready) forget_transitions();
+    if (bits_file != input) {
+        forget_bits();
+        bits_file = input;
+    }
+    if (!tables_ready) build_tables();
+    if (!tree_sound) return decode_line_bitwise(input, line, lp);
     catch_up(ex, line, lp.pos);
+
     while (charcount < file_size) {
-        if (plain_pos == plain_len && !plain_refill(input)) {
+        // Runs while the expansion keeps pace and no limit is in reach:
+        // each takes at most run_chars symbols and characters and
+        // first_bits bits, and writes 8 bytes. A refill of whole bytes
+        // leaves more than 55 bits, enough for five runs.
+        if (ex.symbols == lp.pos && ex.n + 8 <= ex.size) {
+            constexpr std::size_t batch = 5;
+            std::size_t safe = (file_size - charcount) / run_chars;
+            safe = std::min(safe, (decode_buffer_size - 1 - lp.pos) / run_chars);
+            safe = std::min(safe, (ex.size - ex.n - 8) / run_chars + 1);
+            // Locals only: the characters written could alias any global.
+            const char* in = plain_buffer + plain_pos;
+            const char* const in_end = plain_buffer + plain_len;
+            std::uint64_t bits = bit_buffer;
+            unsigned count = bit_count;
+            std::size_t n = ex.n, pos = lp.pos;
+            char* const out = ex.out;
+            bool careful = false;
+            // The characters and symbols of the runs are summed together in
+            // `sums`, symbols in the high half of each entry's last byte.
+            std::uint64_t sums = 0;
+            while (safe >= batch && in_end - in >= 8) {
+                bits |= big_endian_word(in) >> count;
+                in += (63 - count) >> 3;
+                count |= 56;
+#pragma GCC unroll 5
+                for (std::size_t k = 0; k < batch; ++k) {
+                    const std::size_t index = bits >> (64 - first_bits);
+                    std::uint64_t e = runs[index];
+                    if (e < run_with_symbols) {
+                        if (e == run_unfilled) e = fill_run(index);
+                        if (e < run_with_symbols) {
+                            careful = true;
+                            break;
+                        }
+                    }
+                    const std::uint64_t chars = e >> 8;
+                    std::memcpy(out + n, &chars, sizeof chars);
+                    const std::uint64_t last = e >> 56;
+                    sums += last;
+                    n += last & 0x0Fu;
+                    count -= run_bits(e);
+                    bits <<= run_bits(e);
+                }
+                if (careful) break;
+                safe -= batch;
+            }
+            pos += (sums - (n - ex.n)) >> 4;
+            plain_pos = static_cast<std::size_t>(in - plain_buffer);
+            bit_buffer = bits;
+            bit_count = count;
+            charcount += static_cast<std::uint32_t>(pos - lp.pos);
+            ex.n = n;
+            lp.pos = ex.symbols = pos;
+            if (charcount == file_size) break;
+        }
+
+        // One symbol the careful way.
+        unsigned s = front_symbol();
+        // The file may have ended with bytes of the block still unloaded.
+        while ((s >> 8) > bit_count && (plain_pos < plain_len || !stream_ended)) {
+            top_up(input);
+            s = front_symbol();
+        }
+        const unsigned length = s >> 8;
+        if (length > bit_count) {
             damage("stream ends before its last symbol");
             return 0;
         }
-        // How many bytes may be taken whole before a limit could be reached.
-        std::size_t k = plain_len - plain_pos;
-        if (ex.symbols != lp.pos || cindex > max_inner_node) k = 0;
-        const std::size_t by_data = (file_size - charcount - 1) / most;
-        const std::size_t by_line = lp.pos + most < decode_buffer_size
-                                        ? (decode_buffer_size - 1 - lp.pos) / most - 1 : 0;
-        k = std::min({k, by_data, by_line});
-        // The expansion may take up to most_expanded characters a byte.
-        const std::size_t out_room = ex.size > most_expanded ? ex.size - most_expanded : 0;
-        if (k > 0) {
-            // Locals only: the characters written could alias any global.
-            // Symbols taken this way are only counted: nothing reads a
-            // line's symbols again once they are expanded.
-            const unsigned char* in = reinterpret_cast<const unsigned char*>(plain_buffer) + plain_pos;
-            const unsigned char* const stop = in + k;
-            char* const out = ex.out;
-            std::size_t pos = lp.pos;
-            std::size_t n = ex.n;
-            unsigned at = cindex;
-            while (in != stop && n < out_room) {
-                const std::size_t index = std::size_t{at} << 8 | *in;
-                const byte_transition t = transitions[index];
-                if (t.flags != 0) {
-                    if (t.flags != step_unknown) break;
-                    fill_transition(static_cast<std::uint16_t>(at), *in);
-                    continue;
-                }
-                std::uint64_t first = 0, second = 0;
-                std::memcpy(&first, expansions[index], sizeof first);
-                std::memcpy(&second, expansions[index] + 8, sizeof second);
-                std::memcpy(out + n, &first, sizeof first);
-                std::memcpy(out + n + 8, &second, sizeof second);
-                n += t.expanded_count;
-                pos += t.count;
-                at = t.node;
-                ++in;
-            }
-            charcount += static_cast<std::uint32_t>(pos - lp.pos);
-            plain_pos = static_cast<std::size_t>(in - reinterpret_cast<const unsigned char*>(plain_buffer));
-            lp.pos = ex.symbols = pos;
-            ex.n = n;
-            cindex = static_cast<std::uint16_t>(at);
-            if (in == stop) continue;
+        consume(length);
+        const char symbol = static_cast<char>(s & 0xFFu);
+        // Room for the line end and the terminating zero the caller adds.
+        if (lp.pos + 1 >= decode_buffer_size) {
+            damage("decoded line too long");
+            return 0;
         }
-        const int byte = static_cast<unsigned char>(plain_buffer[plain_pos++]);
-        if (!decode_byte_bits(byte, line, lp) || lp.complete) break;
+        line[lp.pos] = symbol;
+        ++charcount;
+        if (symbol == '\n') {
+            lp.complete = true;
+            lp.length = lp.pos + 1;
+            break;
+        }
+        if (symbol != '\r') ++lp.pos;
         catch_up(ex, line, lp.pos);
     }
-    if (zozodud_damage != nullptr) return 0;
+
+    // The symbols that end in the byte of the line end are held over.
+    if (lp.complete) {
+        while (charcount < file_size && bit_count % 8 != 0) {
+            const unsigned s = front_symbol();
+            if ((s >> 8) > bit_count % 8) break;
+            if (save_len + 1 >= sizeof save_stuff) {
+                damage("too many symbols held over");
+                return 0;
+            }
+            consume(s >> 8);
+            save_stuff[save_len++] = static_cast<char>(s & 0xFFu);
+            ++charcount;
+        }
+    }
     return finish_line(line, lp);
 }
-
 
 }  // namespace dudav::zozodud_detail

@@ -18,6 +18,10 @@ namespace {
 // would end up inside the data.
 std::FILE* messages = stdout;
 
+// The expanded text is gathered here before it is written.
+constexpr std::size_t line_buffer = 256;
+char block[1 << 18];
+
 void report_damage(const char* input_name) {
     std::fprintf(messages, "ERROR:  %s -- damaged compressed file (%s).\n", input_name,
                  dudav::zozodud_damage);
@@ -98,13 +102,22 @@ int main(int argc, char** argv) {
         return 1;
     }
 
-    char buffer[256];
+    // Lines are expanded straight into a large block, which goes out in one
+    // write when it is full: a library call per line cost more than the
+    // decoding. Each line has a 256-character buffer of its own in the block.
     int write_error = 0;
-    while (dudav::get_line(buffer, sizeof buffer, infile)) {
-        if (std::fputs(buffer, out->file()) == EOF) {
-            write_error = errno;
-            break;
+    std::size_t used = 0;
+    for (;;) {
+        const std::size_t n = dudav::get_decompressed_line(block + used, line_buffer, infile);
+        used += n;
+        if (n == 0 || used > sizeof block - line_buffer) {
+            if (used != 0 && std::fwrite(block, 1, used, out->file()) != used) {
+                write_error = errno;
+                break;
+            }
+            used = 0;
         }
+        if (n == 0) break;
     }
     const int read_error = std::ferror(infile) ? errno : 0;
     std::fclose(infile);

@@ -424,7 +424,7 @@ TEST(Zozodud, ResetClearsTheStateOfTheLastFile) {
 
 // ------------------------------------------------ fast and plain paths agree
 //
-// The fast readers (block reads, half-byte tables, expansion on the way)
+// The fast readers (block reads, table lookups, expansion on the way)
 // must return exactly the lines and the damage of the plain ones, for any
 // input: sound files, codes with empty slots, CRs, zero bytes, lines over
 // every limit, streams cut short or running past the stated size.
@@ -498,6 +498,97 @@ TEST(ZozodudFastPaths, RandomStreamsReadTheSameEitherWay) {
     // Both kinds of outcome were exercised, many times over.
     EXPECT_GT(sound, 100);
     EXPECT_GT(damaged, 100);
+}
+
+TEST(ZozodudFastPaths, LongStreamsReadTheSameEitherWay) {
+    // Streams of several read blocks, so that the bit buffer is refilled
+    // across block ends, with codes of every length from 1 to 16 bits in
+    // frequent use: short codes make runs of many symbols, long ones take
+    // the second table level.
+    std::mt19937 rng(99);
+    for (int round = 0; round < 12; ++round) {
+        std::vector<int> alphabet = {'\n', ' ', ':', '/'};
+        for (int c = 'a'; c <= 'z'; ++c) alphabet.push_back(round % 2 ? c | 0x80 : c);
+        for (int c = '0'; c <= '9'; ++c) alphabet.push_back(c);
+        if (round % 3 == 0) alphabet.push_back('\r');
+        const Codes codes = random_code(rng, alphabet, round % 4 == 0);
+        std::vector<int> symbols;
+        while (symbols.size() < 400000) {
+            const int len = static_cast<int>(rng() % 60);
+            for (int i = 0; i < len; ++i) {
+                int s = alphabet[rng() % alphabet.size()];
+                if (s == '\n') s = ' ';
+                symbols.push_back(s);
+            }
+            symbols.push_back('\n');
+        }
+        std::string bytes = compressed(symbols, codes);
+        if (round % 5 == 4) bytes.resize(bytes.size() - 1000);  // cut short
+        ASSERT_GT(bytes.size(), 3u * (1 << 16));
+        for (std::size_t size : {std::size_t{128}, std::size_t{256}}) {
+            const Reading plain = read_all_with(false, bytes, size);
+            const Reading fast = read_all_with(true, bytes, size);
+            ASSERT_GT(plain.lines.size(), 1000u);
+            ASSERT_EQ(fast.lines, plain.lines) << "round " << round << ", buffer " << size;
+            ASSERT_EQ(fast.damage, plain.damage) << "round " << round << ", buffer " << size;
+        }
+    }
+}
+
+TEST(ZozodudFastPaths, LongCodesNearTheEndOfTheStream) {
+    // A code longer than the bits at hand near the end of the stream makes
+    // the decoder read on although the file has no more blocks to give;
+    // whatever the alignment, the last bytes must still be decoded.
+    const Codes codes = {{'a', "0"}, {'\n', "100000000"}, {'b', "1000000010000"}, {'c', "11"}};
+    int lines = 0;
+    for (int before = 0; before < 200; ++before) {
+        for (int after = 0; after < 40; after += 3) {
+            const std::string text = std::string(static_cast<std::size_t>(before), 'a') + "b" +
+                                     std::string(static_cast<std::size_t>(after), 'a') + "\nacb\na";
+            const std::string bytes = compressed(symbols_of(text), codes);
+            const Reading plain = read_all_with(false, bytes, 256);
+            const Reading fast = read_all_with(true, bytes, 256);
+            ASSERT_EQ(plain.damage, "") << before << " " << after;
+            ASSERT_EQ(fast.lines, plain.lines) << before << " " << after;
+            ASSERT_EQ(fast.damage, plain.damage) << before << " " << after;
+            lines += static_cast<int>(fast.lines.size());
+        }
+    }
+    EXPECT_GT(lines, 0);
+}
+
+TEST(ZozodudFastPaths, TreesTheTablesDoNotDescribeAreWalkedBitByBit) {
+    // build_decomp_tree never makes them, but the tree is a global: a node
+    // number beyond the tree, or a path that loops back to the root and so
+    // never ends in a leaf, must be read as the bitwise walk reads them.
+    const Codes codes = {{'a', "0"}, {'b', "10"}, {'\n', "11"}};
+    const std::string bytes = compressed(symbols_of("abba\naab\nba\n"), codes);
+    struct Poke {
+        const char* name;
+        int slot;
+        std::int16_t value;
+        const char* damage;
+    };
+    // The path 11 leads back to the root: the line ends vanish, and the bits
+    // after them decode as the symbols they begin.
+    const Poke pokes[] = {{"a node number beyond the tree", 4, 300, "code table is not a prefix code"},
+                          {"a path back to the root", 5, 1, ""}};
+    for (const Poke& p : pokes) {
+        Reading r[2];
+        for (int fast = 0; fast < 2; ++fast) {
+            File f = file_with(bytes);
+            dudav::zozodud_reset();
+            ASSERT_TRUE(dudav::zozodud_open(f.get()));
+            dudav::decomp_tree[p.slot] = p.value;
+            char buf[128];
+            const line_reader read_line = fast ? dudav::get_line : dudav::reference_get_line;
+            while (read_line(buf, sizeof buf, f.get())) r[fast].lines.emplace_back(buf);
+            if (zozodud_damage) r[fast].damage = zozodud_damage;
+        }
+        EXPECT_EQ(r[1].lines, r[0].lines) << p.name;
+        EXPECT_EQ(r[1].damage, r[0].damage) << p.name;
+        EXPECT_EQ(r[0].damage, p.damage) << p.name;
+    }
 }
 
 TEST(ZozodudFastPaths, PlainFilesReadTheSameEitherWay) {

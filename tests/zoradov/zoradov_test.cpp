@@ -100,7 +100,33 @@ TEST(Zoradov, UnusableInputLeavesTheOutputAlone) {
     }
 }
 
+// About 800 KB of text in lines of every length up to the longest, 255
+// characters with the line end, so that the writes of whole blocks end at
+// every kind of place in a line; the compressed file and its text.
+std::pair<std::string, std::string> many_blocks() {
+    std::vector<int> symbols;
+    std::string text;
+    for (int i = 0; i < 6000; ++i) {
+        const int len = i % 7 == 0 ? 254 : i % 251;
+        for (int k = 0; k < len; ++k) {
+            if (k % 5 == 3 && k + 1 < len) {
+                symbols.push_back(0xE2);  // b and a blank
+                text += "b ";
+                ++k;
+            } else {
+                symbols.push_back('a');
+                text += 'a';
+            }
+        }
+        symbols.push_back('\n');
+        text += '\n';
+    }
+    return {compressed(symbols, small), text};
+}
+
 TEST(Zoradov, ExpandsCompressedFiles) {
+    const auto long_symbols = many_blocks();
+    ASSERT_GT(long_symbols.second.size(), 3u << 18);
     const Codes example = {{0x61, "0"}, {0xE2, "10"}, {0x62, "110"}, {0x0A, "111"}};
     struct Case {
         const char* name;
@@ -114,6 +140,7 @@ TEST(Zoradov, ExpandsCompressedFiles) {
         {"lines held over in one byte", compressed(symbols_of("a\na\na\na\na\n"), small),
          "a\na\na\na\na\n"},
         {"0xA0 is two blanks", compressed({'a', 0xA0, 0xE2, 'a', '\n'}, small), "a  b a\n"},
+        {"a text of many write blocks", long_symbols.first, long_symbols.second},
     };
     for (const Case& c : cases) {
         TempDir dir;
