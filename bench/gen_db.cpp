@@ -175,7 +175,8 @@ int main(int argc, char** argv) {
     std::error_code ec;
     fs::create_directories(outdir, ec);
     if (ec) {
-        std::fprintf(stderr, "gen_db: cannot create %s: %s\n", outdir.c_str(), ec.message().c_str());
+        std::fprintf(stderr, "gen_db: cannot create %s: %s\n", outdir.c_str(),
+                     ec.message().c_str());
         return 1;
     }
     if (!compressed_dir.empty()) {

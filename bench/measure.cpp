@@ -68,7 +68,8 @@ int main(int argc, char** argv) {
     for (long run = 0; run < runs; ++run) {
         const int out = open(out_name.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         if (out < 0) {
-            std::fprintf(stderr, "measure: cannot open %s: %s\n", out_name.c_str(), std::strerror(errno));
+            std::fprintf(stderr, "measure: cannot open %s: %s\n", out_name.c_str(),
+                         std::strerror(errno));
             return 1;
         }
         const double start = now_seconds();
@@ -96,7 +97,8 @@ int main(int argc, char** argv) {
         const double elapsed = now_seconds() - start;
         if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
             if (WIFSIGNALED(status))
-                std::fprintf(stderr, "measure: %s killed by signal %d\n", program[0], WTERMSIG(status));
+                std::fprintf(stderr, "measure: %s killed by signal %d\n", program[0],
+                             WTERMSIG(status));
             else
                 std::fprintf(stderr, "measure: %s exited with status %d\n", program[0],
                              WEXITSTATUS(status));

@@ -48,7 +48,8 @@ std::vector<date> gregorian_dates() {
     for (std::size_t i = 0; i < table_size; ++i) {
         const auto y = static_cast<std::int16_t>(r.between(1900, 2100));
         const auto m = static_cast<std::int16_t>(r.between(1, 12));
-        const auto d = static_cast<std::int16_t>(r.between(1, dudav::last_day_of_gregorian_month(m, y)));
+        const auto d =
+            static_cast<std::int16_t>(r.between(1, dudav::last_day_of_gregorian_month(m, y)));
         v.push_back({m, d, y});
     }
     return v;
@@ -60,7 +61,8 @@ std::vector<date> julian_dates() {
     for (std::size_t i = 0; i < table_size; ++i) {
         const auto y = static_cast<std::int16_t>(r.between(1900, 2100));
         const auto m = static_cast<std::int16_t>(r.between(1, 12));
-        const auto d = static_cast<std::int16_t>(r.between(1, dudav::last_day_of_julian_month(m, y)));
+        const auto d =
+            static_cast<std::int16_t>(r.between(1, dudav::last_day_of_julian_month(m, y)));
         v.push_back({m, d, y});
     }
     return v;
@@ -72,7 +74,8 @@ std::vector<date> islamic_dates() {
     for (std::size_t i = 0; i < table_size; ++i) {
         const auto y = static_cast<std::int16_t>(r.between(1318, 1522));
         const auto m = static_cast<std::int16_t>(r.between(1, 12));
-        const auto d = static_cast<std::int16_t>(r.between(1, dudav::last_day_of_islamic_month(m, y)));
+        const auto d =
+            static_cast<std::int16_t>(r.between(1, dudav::last_day_of_islamic_month(m, y)));
         v.push_back({m, d, y});
     }
     return v;
@@ -84,7 +87,8 @@ std::vector<date> hebrew_dates() {
     for (std::size_t i = 0; i < table_size; ++i) {
         const auto y = static_cast<std::int16_t>(r.between(5660, 5860));
         const auto m = static_cast<std::int16_t>(r.between(1, dudav::last_month_of_hebrew_year(y)));
-        const auto d = static_cast<std::int16_t>(r.between(1, dudav::last_day_of_hebrew_month(m, y)));
+        const auto d =
+            static_cast<std::int16_t>(r.between(1, dudav::last_day_of_hebrew_month(m, y)));
         v.push_back({m, d, y});
     }
     return v;
@@ -215,7 +219,8 @@ void BM_moon_phase(benchmark::State& state) {
     for (auto _ : state) {
         std::uint16_t eclipse = 0;
         const std::size_t k = i++;
-        double jd = dudav::moon_phase(years[k & table_mask], static_cast<std::uint16_t>(k & 3), &eclipse);
+        double jd =
+            dudav::moon_phase(years[k & table_mask], static_cast<std::uint16_t>(k & 3), &eclipse);
         benchmark::DoNotOptimize(jd);
         benchmark::DoNotOptimize(eclipse);
     }
@@ -249,7 +254,8 @@ struct decode_files {
 
     decode_files() {
         const char* tmp = std::getenv("TMPDIR");
-        std::string templ = std::string(tmp != nullptr && *tmp != '\0' ? tmp : "/tmp") + "/dudav-bench-XXXXXX";
+        std::string templ =
+            std::string(tmp != nullptr && *tmp != '\0' ? tmp : "/tmp") + "/dudav-bench-XXXXXX";
         if (mkdtemp(templ.data()) == nullptr) return;
         dir = templ;
         plain = dir + "/events.jul";
@@ -262,7 +268,8 @@ struct decode_files {
         const bool written = std::fwrite(text.data(), 1, text.size(), f) == text.size();
         if (std::fclose(f) != 0 || !written) return;
         // The temporary paths hold no characters the shell would interpret.
-        const std::string cmd = std::string("'") + DUZUD_BIN + "' '" + plain + "' '" + compressed + "' > /dev/null";
+        const std::string cmd =
+            std::string("'") + DUZUD_BIN + "' '" + plain + "' '" + compressed + "' > /dev/null";
         ok = std::system(cmd.c_str()) == 0;
     }
     ~decode_files() {
@@ -315,11 +322,13 @@ void read_through(benchmark::State& state, const std::string& path, bool expect_
     if (bytes != df.plain_bytes || lines != df.lines || dudav::zozodud_damage != nullptr)
         state.SkipWithError("the pass did not deliver the whole text");
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * df.plain_bytes));
-    state.counters["lines/s"] =
-        benchmark::Counter(static_cast<double>(state.iterations() * df.lines), benchmark::Counter::kIsRate);
+    state.counters["lines/s"] = benchmark::Counter(
+        static_cast<double>(state.iterations() * df.lines), benchmark::Counter::kIsRate);
 }
 
-void BM_get_line_compressed(benchmark::State& state) { read_through(state, files().compressed, true); }
+void BM_get_line_compressed(benchmark::State& state) {
+    read_through(state, files().compressed, true);
+}
 void BM_get_line_plain(benchmark::State& state) { read_through(state, files().plain, false); }
 BENCHMARK(BM_get_line_compressed)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_get_line_plain)->Unit(benchmark::kMillisecond);

@@ -14,66 +14,66 @@ std::string_view pick(prng& r, const std::array<std::string_view, N>& words) {
 }
 
 constexpr std::array<std::string_view, 40> first_names = {
-    "Anna",   "Johann",  "Marie",  "Ludwig", "Clara",   "Pierre",  "Ada",     "Nikola",
-    "Rosa",   "Isaac",   "Emily",  "Henrik", "Frida",   "Antonio", "Grace",   "Leo",
-    "Sofia",  "Carl",    "Maya",   "Jean",   "Hannah",  "Pablo",   "Olga",    "Samuel",
-    "Lucia",  "Viktor",  "Ingrid", "Amadeo", "Harriet", "Kenji",   "Zora",    "Felix",
-    "Agnes",  "Dmitri",  "Helena", "Oscar",  "Beatriz", "Thomas",  "Yuki",    "Walter"};
+    "Anna",  "Johann", "Marie",  "Ludwig", "Clara",   "Pierre",  "Ada",   "Nikola",
+    "Rosa",  "Isaac",  "Emily",  "Henrik", "Frida",   "Antonio", "Grace", "Leo",
+    "Sofia", "Carl",   "Maya",   "Jean",   "Hannah",  "Pablo",   "Olga",  "Samuel",
+    "Lucia", "Viktor", "Ingrid", "Amadeo", "Harriet", "Kenji",   "Zora",  "Felix",
+    "Agnes", "Dmitri", "Helena", "Oscar",  "Beatriz", "Thomas",  "Yuki",  "Walter"};
 constexpr std::array<std::string_view, 40> last_names = {
-    "Keller",   "Novak",     "Moreau",  "Lindqvist", "Okafor",  "Brandt",  "Rossi",
-    "Hartmann", "Sorensen",  "Duarte",  "Petrova",   "Lambert", "Ferreira", "Kowalski",
-    "Nakamura", "Whitfield", "Castell", "Horvath",   "Andersen", "Baptiste", "Ivanova",
-    "Mercer",   "Quintero",  "Szabo",   "Valdez",    "Winter",  "Almeida",  "Bergman",
-    "Costa",    "Dubois",    "Eriksen", "Fontaine",  "Garnier", "Holm",     "Jansen",
-    "Lorenz",   "Marsh",     "Ortega",  "Price",     "Reyes"};
+    "Keller",   "Novak",   "Moreau",   "Lindqvist", "Okafor",   "Brandt",   "Rossi",    "Hartmann",
+    "Sorensen", "Duarte",  "Petrova",  "Lambert",   "Ferreira", "Kowalski", "Nakamura", "Whitfield",
+    "Castell",  "Horvath", "Andersen", "Baptiste",  "Ivanova",  "Mercer",   "Quintero", "Szabo",
+    "Valdez",   "Winter",  "Almeida",  "Bergman",   "Costa",    "Dubois",   "Eriksen",  "Fontaine",
+    "Garnier",  "Holm",    "Jansen",   "Lorenz",    "Marsh",    "Ortega",   "Price",    "Reyes"};
 constexpr std::array<std::string_view, 20> nationalities = {
     "American", "British", "French",    "German",    "Italian",  "Spanish", "Russian",
     "Polish",   "Swedish", "Norwegian", "Brazilian", "Japanese", "Chinese", "Indian",
     "Mexican",  "Dutch",   "Hungarian", "Irish",     "Greek",    "Canadian"};
 constexpr std::array<std::string_view, 30> professions = {
-    "composer",   "novelist",  "painter",     "physicist",   "chemist",    "poet",
-    "film actor", "architect", "astronomer",  "mathematician", "inventor", "playwright",
-    "conductor",  "sculptor",  "philosopher", "explorer",    "statesman",  "engineer",
-    "singer",     "pianist",   "biologist",   "economist",   "journalist", "aviator",
-    "historian",  "surgeon",   "photographer", "dancer",     "chess player", "film director"};
+    "composer",   "novelist",  "painter",      "physicist",     "chemist",      "poet",
+    "film actor", "architect", "astronomer",   "mathematician", "inventor",     "playwright",
+    "conductor",  "sculptor",  "philosopher",  "explorer",      "statesman",    "engineer",
+    "singer",     "pianist",   "biologist",    "economist",     "journalist",   "aviator",
+    "historian",  "surgeon",   "photographer", "dancer",        "chess player", "film director"};
 constexpr std::array<std::string_view, 16> works = {
     "The Silent Harbour", "Winter Songs",    "On Light",         "The Glass Garden",
     "Seven Bridges",      "A Northern Year", "The Long Voyage",  "Symphony No. 3",
     "Tales of the River", "The Clockmaker",  "Field Notes",      "The Open Door",
     "Letters Home",       "Stone and Salt",  "The Quiet Valley", "Elements"};
 constexpr std::array<std::string_view, 16> institutions = {
-    "The city council", "Parliament",        "The first railway",     "The new bridge",
-    "The university",   "The opera house",   "The first radio station", "The national library",
-    "The observatory",  "The central bank",  "The telegraph line",    "The cathedral",
-    "The first airline", "The royal academy", "The harbour",          "The botanical garden"};
+    "The city council",        "Parliament",           "The first railway",
+    "The new bridge",          "The university",       "The opera house",
+    "The first radio station", "The national library", "The observatory",
+    "The central bank",        "The telegraph line",   "The cathedral",
+    "The first airline",       "The royal academy",    "The harbour",
+    "The botanical garden"};
 constexpr std::array<std::string_view, 12> institution_verbs = {
-    "opens",         "is founded",   "is completed",  "is dedicated",
-    "is restored",   "is launched",  "begins service", "is inaugurated",
-    "closes",        "is renamed",   "moves",         "is rebuilt"};
+    "opens",       "is founded",  "is completed",   "is dedicated",
+    "is restored", "is launched", "begins service", "is inaugurated",
+    "closes",      "is renamed",  "moves",          "is rebuilt"};
 constexpr std::array<std::string_view, 6> disasters = {
     "A great fire", "An earthquake", "A flood", "A hurricane", "A blizzard", "An epidemic"};
 constexpr std::array<std::string_view, 4> disaster_verbs = {"strikes", "devastates", "ravages",
                                                             "hits"};
 constexpr std::array<std::string_view, 24> places = {
-    "Lisbon",     "Prague",    "Vienna",   "Boston",  "Kyoto",     "Krakow",
-    "Edinburgh",  "Seville",   "Montreal", "Odessa",  "Valparaiso", "Bergen",
-    "Marseille",  "Budapest",  "Chicago",  "Naples",  "Antwerp",   "Dublin",
-    "Thessaloniki", "Quebec",  "Riga",     "Geneva",  "Porto",     "Tallinn"};
+    "Lisbon",       "Prague",   "Vienna",   "Boston", "Kyoto",      "Krakow",
+    "Edinburgh",    "Seville",  "Montreal", "Odessa", "Valparaiso", "Bergen",
+    "Marseille",    "Budapest", "Chicago",  "Naples", "Antwerp",    "Dublin",
+    "Thessaloniki", "Quebec",   "Riga",     "Geneva", "Porto",      "Tallinn"};
 constexpr std::array<std::string_view, 12> additions = {
     "after ten years of work", "to great public acclaim", "despite heavy rain",
     "with the king present",   "for the first time",      "in front of a large crowd",
     "after a long debate",     "by a narrow majority",    "at dawn",
     "on its second attempt",   "under a new charter",     "with foreign help"};
 constexpr std::array<std::string_view, 16> feasts = {
-    "Feast of",   "Fast of",       "Memorial of", "Commemoration of",
-    "Day of",     "Festival of",   "Vigil of",    "Octave of",
-    "Feast of",   "Solemnity of",  "Eve of",      "Remembrance of",
-    "Procession of", "Blessing of", "Feast of",   "Anniversary of"};
+    "Feast of",      "Fast of",     "Memorial of", "Commemoration of", "Day of", "Festival of",
+    "Vigil of",      "Octave of",   "Feast of",    "Solemnity of",     "Eve of", "Remembrance of",
+    "Procession of", "Blessing of", "Feast of",    "Anniversary of"};
 constexpr std::array<std::string_view, 16> dedications = {
-    "St. Brendan", "the Holy Cross", "the Prophets", "St. Hilda",   "the Harvest",
-    "the Lights",  "St. Anselm",     "the Martyrs",  "St. Agatha",  "the Tabernacles",
-    "the Waters",  "St. Vincent",    "the Founders", "the New Year", "St. Casimir",
-    "the Ascension"};
+    "St. Brendan",  "the Holy Cross",  "the Prophets", "St. Hilda",
+    "the Harvest",  "the Lights",      "St. Anselm",   "the Martyrs",
+    "St. Agatha",   "the Tabernacles", "the Waters",   "St. Vincent",
+    "the Founders", "the New Year",    "St. Casimir",  "the Ascension"};
 
 constexpr std::size_t min_text = 30;
 constexpr std::size_t max_text = 70;
@@ -263,9 +263,7 @@ void append_date(std::string& s, line_kind k, prng& r) {
         s += '/';
         append_number(s, year_of_event(r));
         break;
-    case line_kind::gregorian:
-        month_and_day(s, r);
-        break;
+    case line_kind::gregorian: month_and_day(s, r); break;
     case line_kind::julian:
         s += 'J';
         month_and_day(s, r);

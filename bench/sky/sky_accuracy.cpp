@@ -18,9 +18,9 @@ namespace sky {
 
 namespace {
 
-const char* const kind_names[8] = {"New Moon",       "First Quarter Moon", "Full Moon",
-                                   "Last Quarter Moon", "Spring Equinox",   "Summer Solstice",
-                                   "Fall Equinox",   "Winter Solstice"};
+const char* const kind_names[8] = {"New Moon",          "First Quarter Moon", "Full Moon",
+                                   "Last Quarter Moon", "Spring Equinox",     "Summer Solstice",
+                                   "Fall Equinox",      "Winter Solstice"};
 
 // Absolute day of 1970-01-01, the origin of the C library's clock.
 constexpr std::int32_t unix_epoch_day = 719163;
@@ -64,7 +64,7 @@ std::vector<printed_line> parse_lines(const std::string& text) {
 
 // The instant on the local clock of the zone in TZ.
 struct local_time {
-    std::int32_t day;  // absolute day of the local date
+    std::int32_t day;      // absolute day of the local date
     std::int64_t seconds;  // since the local midnight of absolute day 0
 };
 
@@ -127,7 +127,8 @@ figures measure(const std::vector<ref_instant>& table, int first_year, int last_
     auto lines_of = [&](std::int32_t day) -> std::vector<printed_line>& {
         auto it = printed.find(day);
         if (it == printed.end())
-            it = printed.emplace(day, parse_lines(lines(dudav::gregorian_from_absolute(day)))).first;
+            it =
+                printed.emplace(day, parse_lines(lines(dudav::gregorian_from_absolute(day)))).first;
         return it->second;
     };
     // Every instant of the table near the span, by kind and local date, to
@@ -190,7 +191,7 @@ figures measure(const std::vector<ref_instant>& table, int first_year, int last_
 day_lines program_lines(const std::string& dudav_path, const std::string& tz,
                         const std::string& work_dir) {
     static const char* const suffixes[12] = {"jan", "feb", "mar", "apr", "may", "jun",
-                                              "jul", "aug", "sep", "oct", "nov", "dec"};
+                                             "jul", "aug", "sep", "oct", "nov", "dec"};
     // The lines are printed only with the monthly events file present; these
     // hold a comment, so nothing else shows.
     for (const char* s : suffixes) std::ofstream(work_dir + "/events." + s) << "# none\n";

@@ -25,11 +25,19 @@ struct ref_instant {
 // The zones measured over 2020 to 2030: daylight saving in either
 // hemisphere, by rule string and from the zone database, none, dropped
 // (Sao Paulo since 2019), and half- and quarter-hour offsets.
-inline constexpr const char* measured_zones[13] = {
-    "EST5EDT",          "America/New_York", "America/Los_Angeles", "Europe/Berlin",
-    "Europe/London",    "Australia/Sydney", "Asia/Kolkata",        "America/Sao_Paulo",
-    "Asia/Tokyo",       "America/St_Johns", "Australia/Adelaide",  "Asia/Kathmandu",
-    "UTC"};
+inline constexpr const char* measured_zones[13] = {"EST5EDT",
+                                                   "America/New_York",
+                                                   "America/Los_Angeles",
+                                                   "Europe/Berlin",
+                                                   "Europe/London",
+                                                   "Australia/Sydney",
+                                                   "Asia/Kolkata",
+                                                   "America/Sao_Paulo",
+                                                   "Asia/Tokyo",
+                                                   "America/St_Johns",
+                                                   "Australia/Adelaide",
+                                                   "Asia/Kathmandu",
+                                                   "UTC"};
 
 // The table as bench/sky/make_reference.py writes it; an unreadable or
 // damaged table is reported on standard error and gives an empty vector.
@@ -40,21 +48,23 @@ std::vector<ref_instant> read_reference(const std::string& path);
 using day_lines = std::function<std::string(dudav::date)>;
 
 struct figures {
-    long instants = 0;        // reference instants measured
-    long missing = 0;         // printed on no day
-    long repeated = 0;        // printed on more than one day
-    long phases = 0;          // phases printed once
-    long phases_within_2 = 0; // ... within 2 minutes of the true minute
-    long phases_over_5 = 0;   // ... more than 5 minutes from the true time
+    long instants = 0;             // reference instants measured
+    long missing = 0;              // printed on no day
+    long repeated = 0;             // printed on more than one day
+    long phases = 0;               // phases printed once
+    long phases_within_2 = 0;      // ... within 2 minutes of the true minute
+    long phases_over_5 = 0;        // ... more than 5 minutes from the true time
     double max_phase_error = 0.0;  // minutes, from the true time to the second
     long seasons = 0;
     long seasons_over_15 = 0;
     double max_season_error = 0.0;
-    long stray_lines = 0;     // lines naming an instant the table lacks near that day
+    long stray_lines = 0;  // lines naming an instant the table lacks near that day
 
     void add(const figures& o);
     double phase_share_within_2() const {
-        return phases == 0 ? 0.0 : 100.0 * static_cast<double>(phases_within_2) / static_cast<double>(phases);
+        return phases == 0
+                   ? 0.0
+                   : 100.0 * static_cast<double>(phases_within_2) / static_cast<double>(phases);
     }
 };
 

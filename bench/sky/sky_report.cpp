@@ -49,11 +49,15 @@ int main(int argc, char** argv) {
     std::string reference = SKY_REFERENCE;
     int step = 1;
     for (int i = 1; i + 1 < argc; i += 2) {
-        if (std::strcmp(argv[i], "--dudav") == 0) dudav = argv[i + 1];
-        else if (std::strcmp(argv[i], "--reference") == 0) reference = argv[i + 1];
-        else if (std::strcmp(argv[i], "--step") == 0) step = std::max(1, std::atoi(argv[i + 1]));
+        if (std::strcmp(argv[i], "--dudav") == 0)
+            dudav = argv[i + 1];
+        else if (std::strcmp(argv[i], "--reference") == 0)
+            reference = argv[i + 1];
+        else if (std::strcmp(argv[i], "--step") == 0)
+            step = std::max(1, std::atoi(argv[i + 1]));
         else {
-            std::fprintf(stderr, "usage: sky_report [--dudav PATH] [--reference FILE] [--step N]\n");
+            std::fprintf(stderr,
+                         "usage: sky_report [--dudav PATH] [--reference FILE] [--step N]\n");
             return 2;
         }
     }
@@ -75,10 +79,11 @@ int main(int argc, char** argv) {
     }
 
     std::printf("%s against %s\n", dudav.c_str(), reference.c_str());
-    std::printf("inst: instants; none/twice: printed on no day / on two days;\n"
-                "<=2 min: phases within 2 minutes of the true minute; max: largest\n"
-                "error in minutes; >5, >15: phases, seasons beyond 5 and 15 minutes;\n"
-                "stray: lines of no instant.\n\n2020 to 2030\n");
+    std::printf(
+        "inst: instants; none/twice: printed on no day / on two days;\n"
+        "<=2 min: phases within 2 minutes of the true minute; max: largest\n"
+        "error in minutes; >5, >15: phases, seasons beyond 5 and 15 minutes;\n"
+        "stray: lines of no instant.\n\n2020 to 2030\n");
     print_head();
     sky::figures all;
     for (const char* tz : sky::measured_zones) {

@@ -87,8 +87,8 @@ double gregorian_to_jd(std::int16_t month, double day, std::int16_t year) {
     // Days from March 1 to the first of month m (March = 3).
     const std::int32_t month_part = trunc32(wrap16(m + 1) * 30.6001);
     // 1720994.5 is the Julian Day of the origin of both counts.
-    double jd = static_cast<double>(wrap32(static_cast<std::int64_t>(year_part) + month_part)) + day +
-                1720994.5;
+    double jd = static_cast<double>(wrap32(static_cast<std::int64_t>(year_part) + month_part)) +
+                day + 1720994.5;
 
     // From 1582 October 15 on, drop the leap days the Gregorian rule omits in
     // century years not divisible by 400 (b is 2 - centuries + centuries/4).
@@ -135,8 +135,7 @@ double delta_t_seconds(double y) {
     if (y < 1900.0)
         return horner(y - 1860.0,
                       {7.62, 0.5737, -0.251754, 0.01680668, -0.0004473624, 1.0 / 233174.0});
-    if (y < 1920.0)
-        return horner(y - 1900.0, {-2.79, 1.494119, -0.0598939, 0.0061966, -0.000197});
+    if (y < 1920.0) return horner(y - 1900.0, {-2.79, 1.494119, -0.0598939, 0.0061966, -0.000197});
     if (y < 1941.0) return horner(y - 1920.0, {21.20, 0.84493, -0.076100, 0.0020936});
     if (y < 1961.0) return horner(y - 1950.0, {29.07, 0.407, -1.0 / 233.0, 1.0 / 2547.0});
     if (y < 1986.0) return horner(y - 1975.0, {45.45, 1.067, -1.0 / 260.0, -1.0 / 718.0});

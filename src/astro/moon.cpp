@@ -47,10 +47,12 @@ double moon_phase(double year, std::uint16_t phase, std::uint16_t* eclipse) {
     double jd = sin_deg((t * 132.87 + 166.56) - t2 * 0.009173) * 0.00033 +
                 (((k * 29.53058868 + 2415020.75933) + t2 * 0.0001178) - t3 * 1.55e-07);
     // Sun's mean anomaly, moon's mean anomaly, moon's argument of latitude.
-    const double m = std::fmod(((k * 29.10535608 + 359.2242) - t2 * 3.33e-05) - t3 * 3.47e-06, 360.0);
+    const double m =
+        std::fmod(((k * 29.10535608 + 359.2242) - t2 * 3.33e-05) - t3 * 3.47e-06, 360.0);
     const double m1 =
         std::fmod(((k * 385.81691806 + 306.0253) + t2 * 0.0107306) + t3 * 1.236e-05, 360.0);
-    const double f = std::fmod(((k * 390.67050646 + 21.2964) - t2 * 0.0016528) - t3 * 2.39e-06, 360.0);
+    const double f =
+        std::fmod(((k * 390.67050646 + 21.2964) - t2 * 0.0016528) - t3 * 2.39e-06, 360.0);
 
     // A full moon is eclipsed when the moon is close to a node of its orbit,
     // i.e. f close to a multiple of 180: certainly within 13.9 degrees,

@@ -19,14 +19,14 @@ double sol_equi_estimate(std::int16_t which, std::int16_t year) {
     // A season number outside 0 to 3 is taken modulo 4 (so -1 is the
     // December solstice and 4 the March equinox of the same year).
     switch (((which % 4) + 4) % 4) {
-        case 0:  // March equinox
-            return ((year * 365.2421376 + 1721139.2855) + y2 * 0.067919) - y3 * 0.0027879;
-        case 1:  // June solstice
-            return ((year * 365.2417284 + 1721233.2486) - y2 * 0.053018) + y3 * 0.009332;
-        case 2:  // September equinox
-            return ((year * 365.2425055 + 1721325.6978) - y2 * 0.126689) + y3 * 0.0019401;
-        default:  // December solstice
-            return ((year * 365.2428898 + 1721414.392) - y2 * 0.010965) - y3 * 0.0084885;
+    case 0:  // March equinox
+        return ((year * 365.2421376 + 1721139.2855) + y2 * 0.067919) - y3 * 0.0027879;
+    case 1:  // June solstice
+        return ((year * 365.2417284 + 1721233.2486) - y2 * 0.053018) + y3 * 0.009332;
+    case 2:  // September equinox
+        return ((year * 365.2425055 + 1721325.6978) - y2 * 0.126689) + y3 * 0.0019401;
+    default:  // December solstice
+        return ((year * 365.2428898 + 1721414.392) - y2 * 0.010965) - y3 * 0.0084885;
     }
 }
 

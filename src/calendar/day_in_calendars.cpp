@@ -10,9 +10,9 @@
 namespace dudav {
 namespace {
 
-constexpr const char* hebrew_names[13] = {"Nisan",   "Iyyar",   "Sivan",  "Tammuz", "Av",
-                                          "Elul",    "Tishri",  "Heshvan", "Kislev", "Tevet",
-                                          "Shevat",  "Adar",    "Adar II"};
+constexpr const char* hebrew_names[13] = {"Nisan",  "Iyyar",  "Sivan",   "Tammuz", "Av",
+                                          "Elul",   "Tishri", "Heshvan", "Kislev", "Tevet",
+                                          "Shevat", "Adar",   "Adar II"};
 constexpr const char* first_adar_of_leap_year = "Adar I";
 constexpr std::int16_t adar = 12;
 

@@ -184,8 +184,8 @@ std::int32_t absolute_from_hebrew(date dt) {
 // takes the mean year: 1 Tishri of year y falls between 26 days before and
 // five days after (y - 1) mean years, so with a margin of six days the
 // estimate lands at most a year early. Earlier days keep the plain estimate
-// (d + 1373429) / 366, from which the search does not move. Days after the end of year 32767 cannot be written as a date and give
-// its last day, 29 Elul.
+// (d + 1373429) / 366, from which the search does not move. Days after the end of year 32767 cannot
+// be written as a date and give its last day, 29 Elul.
 date hebrew_from_absolute(std::int32_t d) {
     constexpr hebrew_year last = year_facts(max_year);
     const date last_date{6, 29, max_year};

@@ -29,8 +29,8 @@ std::int16_t last_day_of_islamic_month(std::int16_t mo, std::int16_t yr) {
 std::int32_t absolute_from_islamic(date dt) {
     const auto earlier_months = static_cast<std::int16_t>(29 * (dt.month - 1) + dt.month / 2);
     const auto y1 = static_cast<std::int16_t>(dt.year - 1);
-    return dt.day + earlier_months + std::int32_t{354} * y1 + (3 + std::int32_t{11} * dt.year) / 30 +
-           islamic_epoch;
+    return dt.day + earlier_months + std::int32_t{354} * y1 +
+           (3 + std::int32_t{11} * dt.year) / 30 + islamic_epoch;
 }
 
 // No year has more than 355 days, so the estimate never passes the year that

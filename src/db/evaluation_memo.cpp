@@ -55,8 +55,10 @@ reporting_year reporting_year_of(const std::tm& tm) {
     r.day = to16(tm.tm_mday);
     r.first_day = absolute_from_gregorian(date{1, 1, r.year});
     r.last_day = absolute_from_gregorian(date{12, 31, r.year});
-    r.same_day_before = absolute_from_gregorian(date{r.month, r.day, to16(static_cast<std::int32_t>(r.year) - 1)});
-    r.same_day_after = absolute_from_gregorian(date{r.month, r.day, to16(static_cast<std::int32_t>(r.year) + 1)});
+    r.same_day_before =
+        absolute_from_gregorian(date{r.month, r.day, to16(static_cast<std::int32_t>(r.year) - 1)});
+    r.same_day_after =
+        absolute_from_gregorian(date{r.month, r.day, to16(static_cast<std::int32_t>(r.year) + 1)});
     return r;
 }
 
@@ -172,7 +174,7 @@ std::int32_t remember_day(base_day_memo& m, cal_type calendar, std::int32_t base
 }  // namespace
 
 std::int32_t remembered_day(cal_type calendar, std::int32_t base_date, std::int16_t month,
-                                   std::int16_t day) {
+                            std::int16_t day) {
     base_day_memo& m = memo_for(base_date);
     const int c = static_cast<int>(calendar);
     if (month >= 1 && month < memo_months && ((m.has_month[c] >> month) & 1u) != 0)

@@ -60,7 +60,8 @@ std::int32_t evaluate(const expression& e) {
     std::int32_t d = 0;
     for (;;) {
         if (e.want_easter)
-            d = e.julian_easter ? remembered_julian_easter(base_date) : remembered_easter(base_date);
+            d = e.julian_easter ? remembered_julian_easter(base_date)
+                                : remembered_easter(base_date);
         else
             d = remembered_day(e.calendar, base_date, e.month, e.day);
 
@@ -177,7 +178,8 @@ std::int16_t parse_date(const char* buf, std::int32_t* abs_date, std::int16_t* y
                         bc = true;
                         token_type = next_token();
                     }
-                    if (token_type != NUMBER) error("Year number expected, encountered '%s'", token);
+                    if (token_type != NUMBER)
+                        error("Year number expected, encountered '%s'", token);
                     const std::int16_t year = token_type == NUMBER ? token_value : std::int16_t{0};
                     *yr = bc ? to16(-static_cast<std::int32_t>(year)) : year;
                     token_type = next_token();

@@ -21,7 +21,6 @@ std::uint16_t cindex = 1;
 std::uint32_t charcount = 0;
 const char* zozodud_damage = nullptr;
 
-
 namespace zozodud_detail {
 
 std::size_t save_len = 0;
@@ -46,7 +45,6 @@ std::uint32_t little_endian(const unsigned char* p, std::size_t n) {
     for (std::size_t i = 0; i < n; ++i) v |= static_cast<std::uint32_t>(p[i]) << (8 * i);
     return v;
 }
-
 
 }  // namespace
 
@@ -193,7 +191,6 @@ int get_line(char* buf, std::size_t size, std::FILE* fil) {
     if (mn == magic_number) return get_decompressed_line(buf, size, fil) != 0 ? 1 : 0;
     return get_plain_line_buffered(buf, size, fil);
 }
-
 
 std::FILE* open_line_source(const char* fname) {
     zozodud_reset();

@@ -86,7 +86,6 @@ std::size_t finish_line(char* line, const line_progress& lp) {
     return lp.pos;
 }
 
-
 namespace {
 
 int get_plain_line(char* buf, std::size_t size, std::FILE* fil) {
@@ -98,8 +97,10 @@ int get_plain_line(char* buf, std::size_t size, std::FILE* fil) {
             // DOS text mode: CR LF arrives as a single LF, even when the CR
             // would have been the last character of a piece.
             int next = std::getc(fil);
-            if (next == '\n') c = '\n';
-            else if (next != EOF) std::ungetc(next, fil);
+            if (next == '\n')
+                c = '\n';
+            else if (next != EOF)
+                std::ungetc(next, fil);
         }
         buf[n++] = static_cast<char>(c);
         if (c == '\n') break;
@@ -131,7 +132,6 @@ std::size_t next_decompressed_line(std::FILE* input, char* line) {
     }
     return finish_line(line, lp);
 }
-
 
 int reference_get_line(char* buf, std::size_t size, std::FILE* fil) {
     if (buf == nullptr || size < 2 || fil == nullptr) {

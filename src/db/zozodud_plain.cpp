@@ -72,8 +72,10 @@ int get_plain_line_buffered(char* buf, std::size_t size, std::FILE* fil) {
         std::memcpy(buf + n, p, before);
         n += before;
         plain_pos += before + 1;
-        if (plain_pos == plain_len) plain_refill(fil);
-        else plain_next_cr = plain_find('\r', plain_pos);
+        if (plain_pos == plain_len)
+            plain_refill(fil);
+        else
+            plain_next_cr = plain_find('\r', plain_pos);
         if (plain_pos < plain_len && plain_buffer[plain_pos] == '\n') {
             ++plain_pos;
             buf[n++] = '\n';
@@ -84,6 +86,5 @@ int get_plain_line_buffered(char* buf, std::size_t size, std::FILE* fil) {
     buf[n] = '\0';
     return n > 0 ? 1 : 0;
 }
-
 
 }  // namespace dudav::zozodud_detail

@@ -123,7 +123,8 @@ constexpr std::uint64_t run_careful = 1;  // no symbols, but filled
     for (unsigned rest = 0; rest < second_size; ++rest) {
         unsigned at = node, more = 0;
         const int s = follow(rest, second_bits, at, more);
-        second_symbols[node * second_size + rest] = static_cast<std::uint16_t>(s | (first_bits + more) << 8);
+        second_symbols[node * second_size + rest] =
+            static_cast<std::uint16_t>(s | (first_bits + more) << 8);
     }
 }
 
@@ -140,7 +141,8 @@ constexpr std::uint64_t run_careful = 1;  // no symbols, but filled
         if (s == '\n' || s == '\r' || s == 0) break;
         const std::size_t need = (s & 0x80u) ? 2 : 1;
         if (length + need > run_chars) break;
-        length += static_cast<unsigned>(expand_symbol(static_cast<unsigned char>(s), chars + length));
+        length +=
+            static_cast<unsigned>(expand_symbol(static_cast<unsigned char>(s), chars + length));
         taken += used;
         ++symbols;
     }
@@ -184,7 +186,8 @@ void top_up(std::FILE* input) {
         return;
     }
     while (bit_count <= 56 && plain_pos < plain_len) {
-        bit_buffer |= std::uint64_t{static_cast<unsigned char>(plain_buffer[plain_pos++])} << (56 - bit_count);
+        bit_buffer |= std::uint64_t{static_cast<unsigned char>(plain_buffer[plain_pos++])}
+                      << (56 - bit_count);
         bit_count += 8;
     }
 }

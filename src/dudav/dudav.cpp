@@ -28,7 +28,6 @@
 
 namespace dudav {
 
-
 const char* const mons[12] = {"jan", "feb", "mar", "apr", "may", "jun",
                               "jul", "aug", "sep", "oct", "nov", "dec"};
 const char* const sol_equi_str[4] = {"Spring Equinox", "Summer Solstice", "Fall Equinox",
@@ -157,8 +156,7 @@ namespace {
 
 // A date in the order its calendar's users write it: "December 7, 2026" and
 // "Rajab 10, 1448", but "10 Tevet 5787".
-void print_named_date(std::FILE* out, const char* calendar, const named_date& n,
-                      bool day_first) {
+void print_named_date(std::FILE* out, const char* calendar, const named_date& n, bool day_first) {
     if (n.range == date_range::before)
         std::fprintf(out, "%s before its first year", calendar);
     else if (n.range == date_range::after)
@@ -251,9 +249,10 @@ void statistics(std::vector<statistics_row>* rows) {
     if (rows != nullptr) return;
     const char* rule = "  ------------------------------------------------\n";
     std::printf("%s", rule);
-    std::printf("  Birthdays ... \t%d entries (%.2f/day).\n  Events ...    \t%d entries (%.2f/day).\n",
-                static_cast<int>(n_birthdays), n_birthdays / 365.0, static_cast<int>(n_events),
-                n_events / 365.0);
+    std::printf(
+        "  Birthdays ... \t%d entries (%.2f/day).\n  Events ...    \t%d entries (%.2f/day).\n",
+        static_cast<int>(n_birthdays), n_birthdays / 365.0, static_cast<int>(n_events),
+        n_events / 365.0);
     std::printf("%s", rule);
     const std::int32_t total = n_birthdays + n_events;
     std::printf("  Total ...     \t%d entries (%.2f/day).\n", static_cast<int>(total),
@@ -368,10 +367,14 @@ bool parse_days(const char* text, int& days) {
 }
 
 bool parse_format(const char* text, report_format& format) {
-    if (std::strcmp(text, "text") == 0) format = report_format::text;
-    else if (std::strcmp(text, "json") == 0) format = report_format::json;
-    else if (std::strcmp(text, "ics") == 0) format = report_format::ics;
-    else return false;
+    if (std::strcmp(text, "text") == 0)
+        format = report_format::text;
+    else if (std::strcmp(text, "json") == 0)
+        format = report_format::json;
+    else if (std::strcmp(text, "ics") == 0)
+        format = report_format::ics;
+    else
+        return false;
     return true;
 }
 
@@ -383,17 +386,21 @@ void note_problem(long_options& found, std::string text) {
 // value in the next word (consumed through i). False for an unknown name.
 bool take_valued(const char* word, int& i, int argc, char** argv, long_options& found) {
     const char* eq = std::strchr(word, '=');
-    const std::string name = eq != nullptr ? std::string(word, static_cast<std::size_t>(eq - word)) : std::string(word);
+    const std::string name =
+        eq != nullptr ? std::string(word, static_cast<std::size_t>(eq - word)) : std::string(word);
     const bool is_days = name == "--days";
     if (!is_days && name != "--format") return false;
     const char* value = nullptr;
-    if (eq != nullptr) value = eq + 1;
-    else if (i + 1 < argc) value = argv[++i];
+    if (eq != nullptr)
+        value = eq + 1;
+    else if (i + 1 < argc)
+        value = argv[++i];
     if (value == nullptr) {
         note_problem(found, "option '" + name + "' needs a value (see --help)");
     } else if (is_days) {
         if (!parse_days(value, found.days))
-            note_problem(found, "--days takes a number from 1 to 366, not '" + std::string(value) + "'");
+            note_problem(found,
+                         "--days takes a number from 1 to 366, not '" + std::string(value) + "'");
     } else if (!parse_format(value, found.format)) {
         note_problem(found, "--format takes text, json or ics, not '" + std::string(value) + "'");
     }
@@ -421,17 +428,22 @@ long_options take_long_options(int& argc, char** argv, const char* letters) {
         }
         if (is_long_option(word)) {
             info_request request = info_request::none;
-            if (std::strcmp(word, "--help") == 0) request = info_request::help;
-            else if (std::strcmp(word, "--version") == 0) request = info_request::version;
+            if (std::strcmp(word, "--help") == 0)
+                request = info_request::help;
+            else if (std::strcmp(word, "--version") == 0)
+                request = info_request::version;
             if (request != info_request::none) {
                 if (found.info == info_request::none) found.info = request;
             } else if (std::strcmp(word, "--dates") == 0) {
                 found.dates = true;
             } else if (!take_valued(word, i, argc, argv, found)) {
                 const char* eq = std::strchr(word, '=');
-                note_problem(found, "unknown option '" +
-                                        (eq != nullptr ? std::string(word, static_cast<std::size_t>(eq - word)) : std::string(word)) +
-                                        "' (see --help)");
+                note_problem(
+                    found,
+                    "unknown option '" +
+                        (eq != nullptr ? std::string(word, static_cast<std::size_t>(eq - word))
+                                       : std::string(word)) +
+                        "' (see --help)");
             }
             continue;
         }
@@ -554,9 +566,9 @@ int end_before_report(report_format format, int status) {
 int dudav_main(int argc, char** argv) {
     const long_options longs = take_long_options(argc, argv, option_letters);
     switch (longs.info) {
-        case info_request::help: print_usage(); return finish(0);
-        case info_request::version: print_version(); return finish(0);
-        case info_request::none: break;
+    case info_request::help: print_usage(); return finish(0);
+    case info_request::version: print_version(); return finish(0);
+    case info_request::none: break;
     }
     // Refused before the run starts: no banner, which a report for another
     // program must not hold anyway.
@@ -598,21 +610,40 @@ int dudav_main(int argc, char** argv) {
     dos_options::opterr = 1;
     for (int c; (c = dos_options::getopt(argc, argv, option_letters)) != -1;) {
         switch (c) {
-            case 'b': case 'B': sw.birthday = true; opt_all = false; break;
-            case 'e': case 'E': sw.events = true; opt_all = false; break;
-            case 'p': case 'P': sw.personal = true; opt_all = false; break;
-            case 'r': case 'R': sw.religion = true; opt_all = false; break;
-            case 't': case 'T': testing = 1; break;
-            case 'd': case 'D':
-                date_specified = true;
-                date_spec = optarg;
-                break;
-            case 'm': case 'M':
-                mo_day = std::strcmp(optarg, "all") == 0
-                             ? mo_day_of_reported_day
-                             : static_cast<std::int16_t>(std::strtol(optarg, nullptr, 10));
-                break;
-            default: option_error = true; break;
+        case 'b':
+        case 'B':
+            sw.birthday = true;
+            opt_all = false;
+            break;
+        case 'e':
+        case 'E':
+            sw.events = true;
+            opt_all = false;
+            break;
+        case 'p':
+        case 'P':
+            sw.personal = true;
+            opt_all = false;
+            break;
+        case 'r':
+        case 'R':
+            sw.religion = true;
+            opt_all = false;
+            break;
+        case 't':
+        case 'T': testing = 1; break;
+        case 'd':
+        case 'D':
+            date_specified = true;
+            date_spec = optarg;
+            break;
+        case 'm':
+        case 'M':
+            mo_day = std::strcmp(optarg, "all") == 0
+                         ? mo_day_of_reported_day
+                         : static_cast<std::int16_t>(std::strtol(optarg, nullptr, 10));
+            break;
+        default: option_error = true; break;
         }
     }
     if (optind != argc) error("Extra input on command line: '%s'", argv[optind]);

@@ -10,7 +10,6 @@
 
 namespace dudav {
 
-
 extern const char* const mons[12];
 extern const char* const sol_equi_str[4];
 extern const char* const moon_phasestr[4];

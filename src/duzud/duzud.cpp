@@ -9,8 +9,8 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
-#include <optional>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -139,12 +139,11 @@ std::array<std::uint8_t, 256> limited_lengths(const std::array<std::uint64_t, 25
         lengths[used[0]] = 1;  // a tree needs at least one branch
         return lengths;
     }
-    std::stable_sort(used.begin(), used.end(),
-                     [&](int a, int b) { return counts[a] < counts[b]; });
+    std::stable_sort(used.begin(), used.end(), [&](int a, int b) { return counts[a] < counts[b]; });
 
     struct Item {
         std::uint64_t weight;
-        int symbol;       // >= 0 for a single symbol
+        int symbol;         // >= 0 for a single symbol
         int first, second;  // for a package: items of the level below
     };
     std::vector<std::vector<Item>> levels;
@@ -161,7 +160,8 @@ std::array<std::uint8_t, 256> limited_lengths(const std::array<std::uint64_t, 25
         merged.reserve(leaves.size() + packages.size());
         std::size_t a = 0, b = 0;
         while (a < leaves.size() || b < packages.size()) {
-            if (b == packages.size() || (a < leaves.size() && leaves[a].weight <= packages[b].weight))
+            if (b == packages.size() ||
+                (a < leaves.size() && leaves[a].weight <= packages[b].weight))
                 merged.push_back(leaves[a++]);
             else
                 merged.push_back(packages[b++]);
@@ -177,7 +177,8 @@ std::array<std::uint8_t, 256> limited_lengths(const std::array<std::uint64_t, 25
     };
     std::vector<Pending> stack;
     const std::size_t take = 2 * used.size() - 2;
-    for (std::size_t i = 0; i < take; ++i) stack.push_back({levels.size() - 1, static_cast<int>(i)});
+    for (std::size_t i = 0; i < take; ++i)
+        stack.push_back({levels.size() - 1, static_cast<int>(i)});
     while (!stack.empty()) {
         Pending p = stack.back();
         stack.pop_back();
@@ -254,7 +255,8 @@ public:
 
 private:
     void put(unsigned byte) {
-        if (std::putc(static_cast<int>(byte & 0xFF), out_) == EOF && write_error_ == 0) write_error_ = errno;
+        if (std::putc(static_cast<int>(byte & 0xFF), out_) == EOF && write_error_ == 0)
+            write_error_ = errno;
     }
 
     const Code& code_;
@@ -267,19 +269,19 @@ private:
 };
 
 const char help_text[] =
-        "Usage: duzud INPUT OUTPUT\n"
-        "\n"
-        "Compresses INPUT, a plain-text database file, into OUTPUT in the\n"
-        "compressed format that dudav reads and zoradov expands. Text the format\n"
-        "cannot hold is refused with the number of its line, and no output is\n"
-        "left behind then. Messages go to standard output, or to standard\n"
-        "error when OUTPUT is not a regular file.\n"
-        "\n"
-        "      --help     print this summary and exit\n"
-        "      --version  print the version and licence and exit\n"
-        "\n"
-        "Exit status: 0 on success, 1 when the input cannot be read or is refused\n"
-        "or the output cannot be written, 2 for a wrong number of arguments.\n";
+    "Usage: duzud INPUT OUTPUT\n"
+    "\n"
+    "Compresses INPUT, a plain-text database file, into OUTPUT in the\n"
+    "compressed format that dudav reads and zoradov expands. Text the format\n"
+    "cannot hold is refused with the number of its line, and no output is\n"
+    "left behind then. Messages go to standard output, or to standard\n"
+    "error when OUTPUT is not a regular file.\n"
+    "\n"
+    "      --help     print this summary and exit\n"
+    "      --version  print the version and licence and exit\n"
+    "\n"
+    "Exit status: 0 on success, 1 when the input cannot be read or is refused\n"
+    "or the output cannot be written, 2 for a wrong number of arguments.\n";
 
 }  // namespace
 
@@ -291,7 +293,8 @@ int main(int argc, char** argv) {
     // The banner and messages stay out of an output written in place.
     std::FILE* const messages = out && out->direct() ? stderr : stdout;
 
-    std::fprintf(messages, "DUZUD (version %s) - Compiled on: %s\n", DUDAV_VERSION, DUDAV_BUILD_DATE);
+    std::fprintf(messages, "DUZUD (version %s) - Compiled on: %s\n", DUDAV_VERSION,
+                 DUDAV_BUILD_DATE);
     std::fprintf(messages, "\n");
     if (argc != 3) {
         std::fprintf(messages, "Usage:  duzud <input filename> <output filename>\n\n");
@@ -309,7 +312,8 @@ int main(int argc, char** argv) {
         open_error = EISDIR;
     }
     if (in == nullptr) {
-        std::fprintf(messages, "ERROR:  %s -- File not found! (%s)\n", input_name, std::strerror(open_error));
+        std::fprintf(messages, "ERROR:  %s -- File not found! (%s)\n", input_name,
+                     std::strerror(open_error));
         return 1;
     }
     if (out->same_file_as(fileno(in))) {
@@ -325,8 +329,10 @@ int main(int argc, char** argv) {
     const bool rereadable = S_ISREG(in_st.st_mode);
     std::FILE* spool = nullptr;
     if (!rereadable && (spool = std::tmpfile()) == nullptr) {
-        std::fprintf(messages, "ERROR:  Couldn't read input file %s: cannot keep it for the second pass: %s\n",
-                     input_name, std::strerror(errno));
+        std::fprintf(
+            messages,
+            "ERROR:  Couldn't read input file %s: cannot keep it for the second pass: %s\n",
+            input_name, std::strerror(errno));
         std::fclose(in);
         return 1;
     }
@@ -343,7 +349,8 @@ int main(int argc, char** argv) {
             std::fprintf(messages, "ERROR:  Couldn't read input file %s: %s\n", input_name,
                          std::strerror(refusal.read_error));
         } else {
-            std::fprintf(messages, "ERROR:  %s -- line %lu %s.\n", input_name, refusal.line, refusal.problem);
+            std::fprintf(messages, "ERROR:  %s -- line %lu %s.\n", input_name, refusal.line,
+                         refusal.problem);
         }
         std::fclose(in);
         if (spool != nullptr) std::fclose(spool);
@@ -355,9 +362,12 @@ int main(int argc, char** argv) {
         if (spool != nullptr) std::fclose(spool);
         return 1;
     }
-    if (spool != nullptr && (std::fflush(spool) != 0 || std::ferror(spool) || std::fseek(spool, 0, SEEK_SET) != 0)) {
-        std::fprintf(messages, "ERROR:  Couldn't read input file %s: cannot keep it for the second pass: %s\n",
-                     input_name, std::strerror(errno));
+    if (spool != nullptr &&
+        (std::fflush(spool) != 0 || std::ferror(spool) || std::fseek(spool, 0, SEEK_SET) != 0)) {
+        std::fprintf(
+            messages,
+            "ERROR:  Couldn't read input file %s: cannot keep it for the second pass: %s\n",
+            input_name, std::strerror(errno));
         std::fclose(in);
         std::fclose(spool);
         return 1;
@@ -365,7 +375,8 @@ int main(int argc, char** argv) {
     const Code code = canonical(limited_lengths(counts));
 
     if (!out->create(in_st.st_mode)) {
-        std::fprintf(messages, "ERROR:  Couldn't create output file %s: %s\n", output_name, out->reason().c_str());
+        std::fprintf(messages, "ERROR:  Couldn't create output file %s: %s\n", output_name,
+                     out->reason().c_str());
         std::fclose(in);
         if (spool != nullptr) std::fclose(spool);
         return 1;
@@ -392,21 +403,26 @@ int main(int argc, char** argv) {
     packer.finish();
     if (read_error != 0) {
         out->discard();
-        std::fprintf(messages, "ERROR:  Couldn't read input file %s: %s\n", input_name, std::strerror(read_error));
+        std::fprintf(messages, "ERROR:  Couldn't read input file %s: %s\n", input_name,
+                     std::strerror(read_error));
         return 1;
     }
     if (const int e = header_error != 0 ? header_error : packer.write_error()) {
         out->discard();
-        std::fprintf(messages, "ERROR:  Couldn't write output file %s: %s\n", output_name, std::strerror(e));
+        std::fprintf(messages, "ERROR:  Couldn't write output file %s: %s\n", output_name,
+                     std::strerror(e));
         return 1;
     }
     if (!same_text || !packer.matches(counts)) {
         out->discard();
-        std::fprintf(messages, "ERROR:  Couldn't read input file %s: it changed while it was read\n", input_name);
+        std::fprintf(messages,
+                     "ERROR:  Couldn't read input file %s: it changed while it was read\n",
+                     input_name);
         return 1;
     }
     if (!out->commit()) {
-        std::fprintf(messages, "ERROR:  Couldn't write output file %s: %s\n", output_name, out->reason().c_str());
+        std::fprintf(messages, "ERROR:  Couldn't write output file %s: %s\n", output_name,
+                     out->reason().c_str());
         return 1;
     }
     return 0;

@@ -19,8 +19,8 @@ namespace {
 char temp_for_signals[PATH_MAX + 16];
 volatile sig_atomic_t temp_armed = 0;
 
-constexpr int terminating_signals[] = {SIGHUP, SIGINT, SIGQUIT, SIGTERM, SIGPIPE, SIGALRM,
-                                       SIGUSR1, SIGUSR2};
+constexpr int terminating_signals[] = {SIGHUP,  SIGINT,  SIGQUIT, SIGTERM,
+                                       SIGPIPE, SIGALRM, SIGUSR1, SIGUSR2};
 
 extern "C" void remove_temp_and_die(int sig) {
     if (temp_armed) unlink(temp_for_signals);
@@ -34,7 +34,8 @@ void arm(const std::string& temp) {
     temp_armed = 1;
     for (int sig : terminating_signals) {
         struct sigaction old;
-        if (sigaction(sig, nullptr, &old) != 0 || old.sa_handler == SIG_IGN) continue;  // nohup and the like
+        if (sigaction(sig, nullptr, &old) != 0 || old.sa_handler == SIG_IGN)
+            continue;  // nohup and the like
         struct sigaction sa;
         std::memset(&sa, 0, sizeof sa);
         sa.sa_handler = remove_temp_and_die;
@@ -135,7 +136,8 @@ bool SafeOutput::create(mode_t input_mode) {
         if (to_stdout_) {
             fd = dup(STDOUT_FILENO);
         } else {
-            fd = open(name_.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC | (S_ISREG(st_.st_mode) ? O_TRUNC : 0));
+            fd = open(name_.c_str(),
+                      O_WRONLY | O_NOCTTY | O_CLOEXEC | (S_ISREG(st_.st_mode) ? O_TRUNC : 0));
         }
         if (fd < 0 || (file_ = fdopen(fd, "w")) == nullptr) {
             fail("", errno);
@@ -158,7 +160,8 @@ bool SafeOutput::create(mode_t input_mode) {
     // limit of a name in a directory lends it only its first part.
     const std::size_t slash = path_.rfind('/');
     const std::size_t base = slash == std::string::npos ? 0 : slash + 1;
-    std::string temp = path_.substr(0, base + std::min<std::size_t>(path_.size() - base, 200)) + ".XXXXXX";
+    std::string temp =
+        path_.substr(0, base + std::min<std::size_t>(path_.size() - base, 200)) + ".XXXXXX";
     if (temp.size() >= PATH_MAX) {
         fail("cannot create a temporary file in " + directory_of(path_), ENAMETOOLONG);
         return false;
@@ -194,7 +197,8 @@ bool SafeOutput::create(mode_t input_mode) {
         // superuser may, anyone may keep a group of their own); the mode
         // is set after it, since a change of owner clears set-id bits.
         if (st_.st_uid != geteuid() || st_.st_gid != getegid()) {
-            if (fchown(fd, st_.st_uid, st_.st_gid) != 0 && fchown(fd, static_cast<uid_t>(-1), st_.st_gid) != 0) {
+            if (fchown(fd, st_.st_uid, st_.st_gid) != 0 &&
+                fchown(fd, static_cast<uid_t>(-1), st_.st_gid) != 0) {
                 // Not allowed: the new file stays the user's own.
             }
         }
@@ -287,8 +291,10 @@ bool SafeOutput::copy_into_output() {
             touched = true;
             for (ssize_t put = 0; put < n && error == 0;) {
                 const ssize_t w = write(to, buffer + put, static_cast<std::size_t>(n - put));
-                if (w < 0) error = errno;
-                else put += w;
+                if (w < 0)
+                    error = errno;
+                else
+                    put += w;
             }
             if (error != 0) break;
         }

@@ -56,9 +56,9 @@ private:
     void fail(const std::string& what, int error);
     bool copy_into_output();
 
-    std::string name_;     // as the user gave it
-    std::string path_;     // the output with symbolic links followed
-    std::string temp_;     // the temporary file; empty when there is none
+    std::string name_;  // as the user gave it
+    std::string path_;  // the output with symbolic links followed
+    std::string temp_;  // the temporary file; empty when there is none
     bool direct_ = false;
     bool to_stdout_ = false;  // direct output through descriptor 1
     bool exists_ = false;

@@ -28,18 +28,18 @@ void report_damage(const char* input_name) {
 }
 
 const char help_text[] =
-        "Usage: zoradov INPUT OUTPUT\n"
-        "\n"
-        "Expands INPUT, a database file compressed by duzud, back to plain text\n"
-        "in OUTPUT. OUTPUT is created only once INPUT has proved to be a\n"
-        "compressed file. Messages go to standard output, or to standard\n"
-        "error when OUTPUT is not a regular file.\n"
-        "\n"
-        "      --help     print this summary and exit\n"
-        "      --version  print the version and licence and exit\n"
-        "\n"
-        "Exit status: 0 on success, 1 when a file is unusable, 2 for a wrong\n"
-        "number of arguments.\n";
+    "Usage: zoradov INPUT OUTPUT\n"
+    "\n"
+    "Expands INPUT, a database file compressed by duzud, back to plain text\n"
+    "in OUTPUT. OUTPUT is created only once INPUT has proved to be a\n"
+    "compressed file. Messages go to standard output, or to standard\n"
+    "error when OUTPUT is not a regular file.\n"
+    "\n"
+    "      --help     print this summary and exit\n"
+    "      --version  print the version and licence and exit\n"
+    "\n"
+    "Exit status: 0 on success, 1 when a file is unusable, 2 for a wrong\n"
+    "number of arguments.\n";
 
 }  // namespace
 
@@ -51,7 +51,8 @@ int main(int argc, char** argv) {
     if (argc == 3) out.emplace(argv[2]);
     if (out && out->direct()) messages = stderr;
 
-    std::fprintf(messages, "ZORADOV (version %s) - Compiled on: %s\n", DUDAV_VERSION, DUDAV_BUILD_DATE);
+    std::fprintf(messages, "ZORADOV (version %s) - Compiled on: %s\n", DUDAV_VERSION,
+                 DUDAV_BUILD_DATE);
     std::fprintf(messages, "\n");
 
     if (argc != 3) {
@@ -70,7 +71,8 @@ int main(int argc, char** argv) {
         open_error = EISDIR;
     }
     if (infile == nullptr) {
-        std::fprintf(messages, "ERROR:  %s -- File not found! (%s)\n", input_name, std::strerror(open_error));
+        std::fprintf(messages, "ERROR:  %s -- File not found! (%s)\n", input_name,
+                     std::strerror(open_error));
         return 1;
     }
     // Checked before anything is written: writing would destroy the input.
@@ -81,9 +83,11 @@ int main(int argc, char** argv) {
     }
     if (!dudav::zozodud_open(infile)) {
         if (std::ferror(infile)) {
-            std::fprintf(messages, "ERROR:  Couldn't read input file %s: %s\n", input_name, std::strerror(errno));
+            std::fprintf(messages, "ERROR:  Couldn't read input file %s: %s\n", input_name,
+                         std::strerror(errno));
         } else {
-            std::fprintf(messages, "ERROR:  This file wasn't compressed by DUZUD. (%s)\n", input_name);
+            std::fprintf(messages, "ERROR:  This file wasn't compressed by DUZUD. (%s)\n",
+                         input_name);
         }
         std::fclose(infile);
         return 1;
@@ -126,7 +130,8 @@ int main(int argc, char** argv) {
     // was; only an output written in place keeps what reached it.
     if (write_error == 0 && read_error != 0) {
         out->discard();
-        std::fprintf(messages, "ERROR:  Couldn't read input file %s: %s\n", input_name, std::strerror(read_error));
+        std::fprintf(messages, "ERROR:  Couldn't read input file %s: %s\n", input_name,
+                     std::strerror(read_error));
         return 1;
     }
     if (write_error == 0 && dudav::zozodud_damage != nullptr) {
@@ -136,13 +141,15 @@ int main(int argc, char** argv) {
     }
     if (write_error != 0) {
         out->discard();
-        std::fprintf(messages, "ERROR:  Couldn't write output file %s: %s\n", output_name, std::strerror(write_error));
+        std::fprintf(messages, "ERROR:  Couldn't write output file %s: %s\n", output_name,
+                     std::strerror(write_error));
         return 1;
     }
     // Buffered output may only fail when it is flushed: a full disk shows up
     // here at the latest.
     if (!out->commit()) {
-        std::fprintf(messages, "ERROR:  Couldn't write output file %s: %s\n", output_name, out->reason().c_str());
+        std::fprintf(messages, "ERROR:  Couldn't write output file %s: %s\n", output_name,
+                     out->reason().c_str());
         return 1;
     }
     return 0;

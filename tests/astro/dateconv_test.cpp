@@ -42,8 +42,7 @@ TEST(JdToGregorian, KnownDays) {
         {2299159.5, {1582, 10, 4.0}},   // the day before, still Julian
         {2451545.0, {2000, 1, 1.5}},    // noon: the fraction is counted from midnight
         {0.0, {-4712, 1, 1.5}},         // origin of the Julian Day count
-        {1842713.0, {333, 1, 27.5}},
-        {2448681.5, {1992, 2, 29.0}},   // leap day
+        {1842713.0, {333, 1, 27.5}},   {2448681.5, {1992, 2, 29.0}},  // leap day
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.jd);
@@ -68,8 +67,8 @@ TEST(GregorianToJd, KnownDays) {
         {1, 1.0, -4712, -0.5},        // negative year branch
         {2, 29.0, 1992, 2448681.5},
         {1, 1.5, 2000, 2451545.0},
-        {3, 1.0, 1900, 2415079.5},    // 1900 is not a Gregorian leap year
-        {3, 1.0, 1500, 2268992.5},    // but 1500 is a Julian one
+        {3, 1.0, 1900, 2415079.5},  // 1900 is not a Gregorian leap year
+        {3, 1.0, 1500, 2268992.5},  // but 1500 is a Julian one
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.year << "-" << c.month << "-" << c.day);
@@ -85,7 +84,8 @@ TEST(JdToGregorian, EveryDayIsTheSuccessorOfThePreviousAndRoundTrips) {
     auto month_length = [](int y, int m) {
         static const int len[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
         if (m != 2) return len[m - 1];
-        const bool leap = (y < 1583) ? (y % 4 == 0) : (y % 4 == 0 && (y % 100 != 0 || y % 400 == 0));
+        const bool leap =
+            (y < 1583) ? (y % 4 == 0) : (y % 4 == 0 && (y % 100 != 0 || y % 400 == 0));
         return leap ? 29 : 28;
     };
     int y = -4712, m = 1, d = 1;
@@ -107,14 +107,16 @@ TEST(JdToGregorian, EveryDayIsTheSuccessorOfThePreviousAndRoundTrips) {
         if (jd >= 0.5) {
             const CalendarDate got = to_date(jd);
             if (got.year != y || got.month != m || got.day != d) {
-                ADD_FAILURE() << "jd " << jd << " gives " << got.year << "-" << got.month << "-" << got.day
-                              << ", expected " << y << "-" << m << "-" << d;
+                ADD_FAILURE() << "jd " << jd << " gives " << got.year << "-" << got.month << "-"
+                              << got.day << ", expected " << y << "-" << m << "-" << d;
                 ++failures;
             }
         }
-        const double back = gregorian_to_jd(static_cast<std::int16_t>(m), d, static_cast<std::int16_t>(y));
+        const double back =
+            gregorian_to_jd(static_cast<std::int16_t>(m), d, static_cast<std::int16_t>(y));
         if (back != jd) {
-            ADD_FAILURE() << y << "-" << m << "-" << d << " gives jd " << back << ", expected " << jd;
+            ADD_FAILURE() << y << "-" << m << "-" << d << " gives jd " << back << ", expected "
+                          << jd;
             ++failures;
         }
     }
@@ -133,7 +135,7 @@ TEST(EtToUt, Values) {
         double minutes;
     };
     const Case cases[] = {
-        {1900, -0.03428586187500001}, {1992, 0.9787589583821615}, {2000, 1.0668735652937447},
+        {1900, -0.03428586187500001}, {1992, 0.9787589583821615},  {2000, 1.0668735652937447},
         {2026, 1.2563730041666665},   {1800, 0.22593304548045254}, {1975, 0.7663727394471824},
         {2100, 3.3986366666666674},   {3000, 73.99094666666666},   {-1000, 423.64428000000004},
         {1000, 26.190362181790686},
@@ -164,7 +166,8 @@ TEST(EtToUt, FollowsTheObservedRecord) {
 // year the type can hold gives a finite value.
 TEST(EtToUt, NoJumpsBetweenThePieces) {
     for (int y = -1999; y < 3000; ++y) {
-        const double step = et_to_ut(static_cast<std::int16_t>(y + 1)) - et_to_ut(static_cast<std::int16_t>(y));
+        const double step =
+            et_to_ut(static_cast<std::int16_t>(y + 1)) - et_to_ut(static_cast<std::int16_t>(y));
         ASSERT_LT(std::fabs(step), 0.5) << y;
     }
     for (int y = INT16_MIN; y <= INT16_MAX; ++y)
@@ -179,15 +182,15 @@ TEST(FractTime, Readings) {
     };
     const Case cases[] = {
         {20.375, 18000, {20, 4, 0, 0}},
-        {15.0625, 18000, {14, 20, 30, 0}},     // evening of the day before
-        {1.125, 18000, {0, 22, 0, 0}},         // day 0 is left for the caller
-        {10.96875, -3600, {11, 0, 15, 0}},     // east of Greenwich: the next day
-        {5.75, -21600, {6, 0, 0, 0}},          // exactly 24 h is the next midnight
+        {15.0625, 18000, {14, 20, 30, 0}},  // evening of the day before
+        {1.125, 18000, {0, 22, 0, 0}},      // day 0 is left for the caller
+        {10.96875, -3600, {11, 0, 15, 0}},  // east of Greenwich: the next day
+        {5.75, -21600, {6, 0, 0, 0}},       // exactly 24 h is the next midnight
         {3.515625, 0, {3, 12, 22, 30}},
-        {10.5, 19800, {10, 6, 30, 0}},         // half-hour zones keep their half hour
+        {10.5, 19800, {10, 6, 30, 0}},  // half-hour zones keep their half hour
         {10.5, -19800, {10, 17, 30, 0}},
-        {10.5, -20700, {10, 17, 45, 0}},       // and quarter-hour zones their quarter
-        {0.0625, 12600, {-1, 22, 0, 0}},       // 1:30 UT, 3:30 west: the evening before
+        {10.5, -20700, {10, 17, 45, 0}},               // and quarter-hour zones their quarter
+        {0.0625, 12600, {-1, 22, 0, 0}},               // 1:30 UT, 3:30 west: the evening before
         {25.185480495448974, 18000, {24, 23, 27, 5}},  // a new moon of April 1990
     };
     for (const Case& c : cases) {

@@ -125,7 +125,8 @@ TEST(MoonPhase, AgreesWithPublishedInstants) {
         const Phase p = phase_at(c.year, c.phase);
         EXPECT_EQ(p.eclipse, c.eclipse);
         const double ut = p.jd - et_to_ut(c.ut.year) / 1440.0;
-        const double published = gregorian_to_jd(c.ut.month, c.ut.day + (c.ut.h * 60 + c.ut.m) / 1440.0, c.ut.year);
+        const double published =
+            gregorian_to_jd(c.ut.month, c.ut.day + (c.ut.h * 60 + c.ut.m) / 1440.0, c.ut.year);
         EXPECT_NEAR(ut, published, 3.0 / 1440.0);
     }
 }
@@ -138,7 +139,8 @@ TEST(MoonPhase, LunationsAreOrdered) {
     const int first = static_cast<int>(std::floor((1800 - 1900) * 12.3685));
     const int last = static_cast<int>(std::floor((2100 - 1900) * 12.3685));
     for (int k = first; k < last; ++k) {
-        const Phase p[5] = {lunation(k, 0), lunation(k, 1), lunation(k, 2), lunation(k, 3), lunation(k + 1, 0)};
+        const Phase p[5] = {lunation(k, 0), lunation(k, 1), lunation(k, 2), lunation(k, 3),
+                            lunation(k + 1, 0)};
         const double month = p[4].jd - p[0].jd;
         ASSERT_GT(month, 29.27) << k;
         ASSERT_LT(month, 29.84) << k;

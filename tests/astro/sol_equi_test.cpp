@@ -93,14 +93,15 @@ TEST(SolEqui, AgreesWithPublishedInstants) {
         int day, hour, minute;
     };
     const Case cases[] = {
-        {0, 2000, 3, 20, 7, 35},  {1, 2000, 6, 21, 1, 48},  {2, 2000, 9, 22, 17, 27},
+        {0, 2000, 3, 20, 7, 35},   {1, 2000, 6, 21, 1, 48},  {2, 2000, 9, 22, 17, 27},
         {3, 2000, 12, 21, 13, 37}, {0, 2024, 3, 20, 3, 6},   {1, 2024, 6, 20, 20, 51},
         {2, 2024, 9, 22, 12, 44},  {3, 2024, 12, 21, 9, 21},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.year << " season " << c.which);
         const double ut = sol_equi(c.which, c.year) - et_to_ut(c.year) / 1440.0;
-        const double published = gregorian_to_jd(c.month, c.day + (c.hour * 60 + c.minute) / 1440.0, c.year);
+        const double published =
+            gregorian_to_jd(c.month, c.day + (c.hour * 60 + c.minute) / 1440.0, c.year);
         EXPECT_NEAR(ut, published, 15.0 / 1440.0);
     }
 }
@@ -109,12 +110,14 @@ TEST(SolEqui, AgreesWithPublishedInstants) {
 // of 2000 have their known lengths (spring longest, winter shortest).
 TEST(SolEqui, YearAndSeasonLengths) {
     for (int y = 1900; y < 2100; ++y) {
-        const double year_length = sol_equi(0, static_cast<std::int16_t>(y + 1)) - sol_equi(0, static_cast<std::int16_t>(y));
+        const double year_length = sol_equi(0, static_cast<std::int16_t>(y + 1)) -
+                                   sol_equi(0, static_cast<std::int16_t>(y));
         ASSERT_NEAR(year_length, 365.2422, 0.007) << y;
     }
     const double lengths[] = {92.76, 93.65, 89.84, 88.99};
     for (std::int16_t w = 0; w < 4; ++w) {
-        const double next = (w < 3) ? sol_equi(static_cast<std::int16_t>(w + 1), 2000) : sol_equi(0, 2001);
+        const double next =
+            (w < 3) ? sol_equi(static_cast<std::int16_t>(w + 1), 2000) : sol_equi(0, 2001);
         EXPECT_NEAR(next - sol_equi(w, 2000), lengths[w], 0.01) << w;
     }
 }
@@ -128,7 +131,8 @@ TEST(SolEqui, ConvergesForEverySixteenBitYear) {
         for (std::int16_t w = 0; w < 4; ++w) {
             const double jd = sol_equi(w, static_cast<std::int16_t>(y));
             ASSERT_LT(longitude_error(jd, w * 90.0), 0.001) << "year " << y << " season " << w;
-            ASSERT_LT(std::fabs(jd - sol_equi_estimate(w, static_cast<std::int16_t>(y))), 200.0) << y;
+            ASSERT_LT(std::fabs(jd - sol_equi_estimate(w, static_cast<std::int16_t>(y))), 200.0)
+                << y;
         }
     }
 }

@@ -37,7 +37,8 @@ struct Table {
 
 Table oracle(const std::vector<std::string>& args) {
     const std::string python = "/usr/bin/python3";
-    std::vector<std::string> all = {std::string(DUDAV_REPO_DIR) + "/tests/calendar/calendar_oracle.py"};
+    std::vector<std::string> all = {std::string(DUDAV_REPO_DIR) +
+                                    "/tests/calendar/calendar_oracle.py"};
     all.insert(all.end(), args.begin(), args.end());
     const auto r = testsupport::run_program(python, all);
     Table t;
@@ -114,9 +115,10 @@ TEST_F(OracleDay, HebrewMonths13And14MatchConvertdate) {
         ASSERT_TRUE(in >> hy >> hm >> hd >> y >> m >> d) << line;
         const date want{static_cast<std::int16_t>(m), static_cast<std::int16_t>(d),
                         static_cast<std::int16_t>(y)};
-        ASSERT_EQ(absolute_from_hebrew({static_cast<std::int16_t>(hm), static_cast<std::int16_t>(hd),
-                                        static_cast<std::int16_t>(hy)}),
-                  absolute_from_gregorian(want))
+        ASSERT_EQ(
+            absolute_from_hebrew({static_cast<std::int16_t>(hm), static_cast<std::int16_t>(hd),
+                                  static_cast<std::int16_t>(hy)}),
+            absolute_from_gregorian(want))
             << line;
         // And through a database expression, on the day itself.
         report_on(want);
@@ -164,7 +166,8 @@ TEST(OtherCalendars, EveryDayMatchesConvertdateAndHebcal) {
                      static_cast<std::int16_t>(y)};
         const day_in_calendars c = day_in_calendars_of(g);
         auto same = [](const named_date& n, int mo, int da, int ye) {
-            return n.range == date_range::within && n.d.month == mo && n.d.day == da && n.d.year == ye;
+            return n.range == date_range::within && n.d.month == mo && n.d.day == da &&
+                   n.d.year == ye;
         };
         ASSERT_TRUE(same(c.julian, jm, jd, jy)) << "Julian, " << line;
         ASSERT_TRUE(same(c.hebrew, hm, hd, hy)) << "Hebrew (hebcal), " << line;
@@ -174,10 +177,10 @@ TEST(OtherCalendars, EveryDayMatchesConvertdateAndHebcal) {
         ASSERT_EQ(c.hebrew.month_name, spelled != hebcal_spelling.end() ? spelled->second : name)
             << line;
 
-        const std::string want = "Julian " + std::string(twelve_month_name(c.julian.d.month)) + " " +
-                                 std::to_string(jd) + ", " + std::to_string(jy) + "; Hebrew " +
-                                 std::to_string(hd) + " " + c.hebrew.month_name + " " +
-                                 std::to_string(hy) + "; Islamic (arithmetic) " +
+        const std::string want = "Julian " + std::string(twelve_month_name(c.julian.d.month)) +
+                                 " " + std::to_string(jd) + ", " + std::to_string(jy) +
+                                 "; Hebrew " + std::to_string(hd) + " " + c.hebrew.month_name +
+                                 " " + std::to_string(hy) + "; Islamic (arithmetic) " +
                                  islamic_month_name(static_cast<std::int16_t>(im)) + " " +
                                  std::to_string(id) + ", " + std::to_string(iy) + "\n";
         ASSERT_EQ(printed_line(g), want) << line;

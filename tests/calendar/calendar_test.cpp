@@ -18,15 +18,15 @@ TEST(NthKday, KnownDays) {
         std::int16_t n, k, mo, yr;
         std::int32_t want;
     } const table[] = {
-        {1, 0, 4, 1992, 727293},                  // first Sunday of April
-        {-1, 0, 10, 1992, 727496},                // last Sunday of October
-        {4, 4, 11, 1992, 727528},                 // fourth Thursday of November
-        {-1, 1, 5, 2024, 739033},                 // last Monday of May
+        {1, 0, 4, 1992, 727293},    // first Sunday of April
+        {-1, 0, 10, 1992, 727496},  // last Sunday of October
+        {4, 4, 11, 1992, 727528},   // fourth Thursday of November
+        {-1, 1, 5, 2024, 739033},   // last Monday of May
         {-2, 0, 10, 1992, gregorian(10, 18, 1992)},
-        {1, 3, 1, 2000, gregorian(1, 5, 2000)},   // month starting on a Saturday
-        {-1, 6, 2, 2000, gregorian(2, 26, 2000)}, // leap February
-        {5, 0, 4, 1992, gregorian(5, 3, 1992)},   // no fifth Sunday: runs into May
-        {0, 0, 4, 1992, gregorian(3, 29, 1992)},  // the Sunday before the first one
+        {1, 3, 1, 2000, gregorian(1, 5, 2000)},    // month starting on a Saturday
+        {-1, 6, 2, 2000, gregorian(2, 26, 2000)},  // leap February
+        {5, 0, 4, 1992, gregorian(5, 3, 1992)},    // no fifth Sunday: runs into May
+        {0, 0, 4, 1992, gregorian(3, 29, 1992)},   // the Sunday before the first one
     };
     for (const auto& t : table) {
         EXPECT_EQ(nth_kday(t.n, t.k, t.mo, t.yr), t.want)

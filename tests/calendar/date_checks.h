@@ -19,9 +19,9 @@ inline bool same(date a, date b) {
 
 inline ::testing::AssertionResult is_date(date got, date want) {
     if (same(got, want)) return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "got " << got.month << "/" << got.day << "/"
-                                         << got.year << ", want " << want.month << "/"
-                                         << want.day << "/" << want.year;
+    return ::testing::AssertionFailure()
+           << "got " << got.month << "/" << got.day << "/" << got.year << ", want " << want.month
+           << "/" << want.day << "/" << want.year;
 }
 
 }  // namespace dudav

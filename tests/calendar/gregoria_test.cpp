@@ -18,10 +18,17 @@ struct known_day {
 
 TEST(Gregorian, KnownDaysBothWays) {
     const known_day table[] = {
-        {{1, 1, 1}, 1, 1},          {{12, 31, 1}, 365, 1},        {{1, 1, 2}, 366, 2},
-        {{11, 12, 1945}, 710347, 1}, {{10, 6, 1992}, 727477, 2},   {{1, 1, 2000}, 730120, 6},
-        {{12, 31, 9999}, 3652059, 5}, {{2, 28, 1900}, 693654, 3},  {{3, 1, 1900}, 693655, 4},
-        {{2, 29, 2000}, 730179, 2},  {{10, 15, 1582}, 577736, 5},
+        {{1, 1, 1}, 1, 1},
+        {{12, 31, 1}, 365, 1},
+        {{1, 1, 2}, 366, 2},
+        {{11, 12, 1945}, 710347, 1},
+        {{10, 6, 1992}, 727477, 2},
+        {{1, 1, 2000}, 730120, 6},
+        {{12, 31, 9999}, 3652059, 5},
+        {{2, 28, 1900}, 693654, 3},
+        {{3, 1, 1900}, 693655, 4},
+        {{2, 29, 2000}, 730179, 2},
+        {{10, 15, 1582}, 577736, 5},
     };
     for (const auto& t : table) {
         SCOPED_TRACE(t.abs);
@@ -35,12 +42,11 @@ TEST(Gregorian, MonthLengthsFollowTheLeapRule) {
     struct {
         std::int16_t month, year, days;
     } const table[] = {
-        {2, 1900, 28}, {2, 2000, 29}, {2, 1992, 29}, {2, 1993, 28}, {2, 2100, 28},
+        {2, 1900, 28}, {2, 2000, 29}, {2, 1992, 29}, {2, 1993, 28},  {2, 2100, 28},
         {2, 2400, 29}, {1, 1993, 31}, {4, 1993, 30}, {12, 1993, 31}, {9, 2000, 30},
     };
     for (const auto& t : table) {
-        EXPECT_EQ(last_day_of_gregorian_month(t.month, t.year), t.days)
-            << t.month << "/" << t.year;
+        EXPECT_EQ(last_day_of_gregorian_month(t.month, t.year), t.days) << t.month << "/" << t.year;
     }
 }
 
@@ -98,8 +104,9 @@ TEST(Gregorian, MonthLengthsAddUpToTheYear) {
     for (std::int16_t y = 1; y < 32767; ++y) {
         std::int32_t sum = 0;
         for (std::int16_t m = 1; m <= 12; ++m) sum += last_day_of_gregorian_month(m, y);
-        const std::int32_t length = absolute_from_gregorian({1, 1, static_cast<std::int16_t>(y + 1)}) -
-                                    absolute_from_gregorian({1, 1, y});
+        const std::int32_t length =
+            absolute_from_gregorian({1, 1, static_cast<std::int16_t>(y + 1)}) -
+            absolute_from_gregorian({1, 1, y});
         ASSERT_EQ(sum, length) << "year " << y;
     }
 }
@@ -110,9 +117,9 @@ TEST(Gregorian, MonthsOutsideTheYear) {
     struct {
         date named, same_as;
     } const table[] = {
-        {{13, 1, 1992}, {1, 1, 1993}},   {{14, 1, 1992}, {2, 1, 1993}},
-        {{26, 29, 1998}, {2, 29, 2000}}, {{26, 29, 1999}, {3, 1, 2001}},
-        {{0, 5, 1992}, {1, 5, 1992}},    {{-5, 5, 1992}, {1, 5, 1992}},
+        {{13, 1, 1992}, {1, 1, 1993}},     {{14, 1, 1992}, {2, 1, 1993}},
+        {{26, 29, 1998}, {2, 29, 2000}},   {{26, 29, 1999}, {3, 1, 2001}},
+        {{0, 5, 1992}, {1, 5, 1992}},      {{-5, 5, 1992}, {1, 5, 1992}},
         {{-32768, 1, 1992}, {1, 1, 1992}}, {{24, 31, 32766}, {12, 31, 32767}},
     };
     for (const auto& t : table) {
@@ -130,8 +137,8 @@ TEST(Gregorian, MonthsOutsideTheYear) {
     EXPECT_EQ(last_day_of_gregorian_month(32766, 32767), 30);
     // Twelve more months are one more year, even beyond the last year a date can hold.
     for (const std::int16_t y : {1, 1992, 32767}) {
-        const std::int32_t step = absolute_from_gregorian({32767, 1, y}) -
-                                  absolute_from_gregorian({32755, 1, y});
+        const std::int32_t step =
+            absolute_from_gregorian({32767, 1, y}) - absolute_from_gregorian({32755, 1, y});
         EXPECT_TRUE(step == 365 || step == 366) << y << ": " << step;
     }
 }

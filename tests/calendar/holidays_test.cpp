@@ -20,13 +20,13 @@ TEST(Easter, KnownYears) {
         std::int16_t year;
         std::int32_t abs;
     } const table[] = {
-        {1992, 727307},                 // April 19
-        {2024, 738976},                 // March 31
-        {2000, 730233},                 // April 23
-        {1818, 663726},                 // March 22, the earliest
-        {2038, 744114},                 // April 25, the latest
-        {1954, gregorian(4, 18, 1954)}, // m = 1
-        {1981, gregorian(4, 19, 1981)}, // m = 1
+        {1992, 727307},                  // April 19
+        {2024, 738976},                  // March 31
+        {2000, 730233},                  // April 23
+        {1818, 663726},                  // March 22, the earliest
+        {2038, 744114},                  // April 25, the latest
+        {1954, gregorian(4, 18, 1954)},  // m = 1
+        {1981, gregorian(4, 19, 1981)},  // m = 1
         {2025, gregorian(4, 20, 2025)},
         {1583, gregorian(4, 10, 1583)},
     };

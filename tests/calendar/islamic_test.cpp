@@ -20,8 +20,8 @@ TEST(Islamic, KnownDaysBothWays) {
         date dt;
         std::int32_t abs;
     } const table[] = {
-        {{1, 1, 1}, 227015},       {{12, 6, 1364}, 710347}, {{4, 8, 1413}, 727477},
-        {{9, 1, 1445}, 738956},    {{12, 30, 1445}, 739074}, {{1, 1, 1446}, 739075},
+        {{1, 1, 1}, 227015},    {{12, 6, 1364}, 710347},  {{4, 8, 1413}, 727477},
+        {{9, 1, 1445}, 738956}, {{12, 30, 1445}, 739074}, {{1, 1, 1446}, 739075},
     };
     for (const auto& t : table) {
         SCOPED_TRACE(t.abs);
@@ -96,8 +96,10 @@ TEST(Islamic, MonthLengthsAddUpToTheYear) {
     }
     for (std::int16_t y = 2976; y < 2990; ++y) {
         const std::int32_t last = absolute_from_islamic({12, last_day_of_islamic_month(12, y), y});
-        EXPECT_TRUE(is_date(islamic_from_absolute(last), {12, last_day_of_islamic_month(12, y), y}));
-        EXPECT_TRUE(is_date(islamic_from_absolute(last + 1), {1, 1, static_cast<std::int16_t>(y + 1)}));
+        EXPECT_TRUE(
+            is_date(islamic_from_absolute(last), {12, last_day_of_islamic_month(12, y), y}));
+        EXPECT_TRUE(
+            is_date(islamic_from_absolute(last + 1), {1, 1, static_cast<std::int16_t>(y + 1)}));
     }
 }
 
@@ -123,7 +125,8 @@ TEST(Islamic, AnyDayGivesAMonthOfTheYear) {
 
 TEST(Islamic, ExtremeFieldsStayDefined) {
     EXPECT_EQ(absolute_from_islamic({1, 32767, 1445}), absolute_from_islamic({1, 1, 1445}) + 32766);
-    EXPECT_EQ(absolute_from_islamic({1, -32768, 1445}), absolute_from_islamic({1, 1, 1445}) - 32769);
+    EXPECT_EQ(absolute_from_islamic({1, -32768, 1445}),
+              absolute_from_islamic({1, 1, 1445}) - 32769);
     // The month sum wraps in 16 bits: 29 * 32766 + 16383 is far outside.
     EXPECT_EQ(absolute_from_islamic({32767, 1, 1445}),
               absolute_from_islamic({1, 1, 1445}) + static_cast<std::int16_t>(29 * 32766 + 16383));

@@ -115,12 +115,13 @@ TEST(BundledData, EveryDayHasAtLeastThreeBirthdaysAndEvents) {
         for (std::int16_t year : {std::int16_t{2024}, std::int16_t{2025}}) {
             for (int m = 1; m <= 12; ++m) {
                 const DayCounter counter(kData + "/" + kind + kMonths[m - 1]);
-                const int last = dudav::last_day_of_gregorian_month(static_cast<std::int16_t>(m), year);
+                const int last =
+                    dudav::last_day_of_gregorian_month(static_cast<std::int16_t>(m), year);
                 for (int d = 1; d <= last; ++d) {
-                    const dudav::date day{static_cast<std::int16_t>(m), static_cast<std::int16_t>(d),
-                                          year};
-                    EXPECT_GE(counter.on(day), 3) << kind << kMonths[m - 1] << " " << m << "/" << d
-                                                  << "/" << year;
+                    const dudav::date day{static_cast<std::int16_t>(m),
+                                          static_cast<std::int16_t>(d), year};
+                    EXPECT_GE(counter.on(day), 3)
+                        << kind << kMonths[m - 1] << " " << m << "/" << d << "/" << year;
                 }
             }
         }
@@ -151,8 +152,7 @@ TEST(BundledData, BirthsAreGregorianAndNamedOnce) {
         for (const auto& line : dated_lines_of(file)) {
             SCOPED_TRACE(file + ": " + line);
             const std::string date = line.substr(0, line.find(':'));
-            EXPECT_TRUE(std::regex_match(date, plain_date))
-                << "not a plain month/day/year";
+            EXPECT_TRUE(std::regex_match(date, plain_date)) << "not a plain month/day/year";
             const std::string text = text_of(line);
             const std::string name = text.substr(0, text.find(','));
             const auto [it, fresh] = seen.emplace(name, line);
@@ -307,23 +307,24 @@ TEST(BundledData, CompressionRoundTripsAndReportsTheSame) {
 
 TEST(Install, TemporaryPrefixFindsItsDataAndManualPages) {
     TempDir prefix;
-    const auto inst = run_program("/usr/bin/env", {"cmake", "--install", DUDAV_BUILD_DIR, "--prefix",
-                                                   prefix.path()});
+    const auto inst = run_program(
+        "/usr/bin/env", {"cmake", "--install", DUDAV_BUILD_DIR, "--prefix", prefix.path()});
     ASSERT_EQ(inst.status, 0) << inst.out << inst.err;
-    for (const char* f : {"bin/dudav", "bin/zoradov", "bin/duzud", "share/dudav/birthday.jan",
-                          "share/dudav/events.oth", "share/dudav/religion", "share/dudav/personal",
-                          "share/man/man1/dudav.1.gz", "share/man/man1/zoradov.1.gz",
-                          "share/man/man1/duzud.1.gz", "share/doc/dudav/copyright",
-                          "share/doc/dudav/changelog.gz",
-                          "share/bash-completion/completions/dudav",
-                          DUDAV_ZSH_COMPLETION_DIR "/_dudav",
-                          "share/fish/vendor_completions.d/dudav.fish"})
+    for (const char* f :
+         {"bin/dudav", "bin/zoradov", "bin/duzud", "share/dudav/birthday.jan",
+          "share/dudav/events.oth", "share/dudav/religion", "share/dudav/personal",
+          "share/man/man1/dudav.1.gz", "share/man/man1/zoradov.1.gz", "share/man/man1/duzud.1.gz",
+          "share/doc/dudav/copyright", "share/doc/dudav/changelog.gz",
+          "share/bash-completion/completions/dudav", DUDAV_ZSH_COMPLETION_DIR "/_dudav",
+          "share/fish/vendor_completions.d/dudav.fish"})
         EXPECT_TRUE(fs::exists(prefix.path() + "/" + f)) << f;
     TempDir cwd, home;
     RunOptions opts;
     opts.cwd = cwd.path();
-    opts.env = {{"RUVODOZE", std::nullopt}, {"TZ", std::string("EST5EDT")},
-                {"HOME", home.path()}, {"XDG_DATA_HOME", std::nullopt}};
+    opts.env = {{"RUVODOZE", std::nullopt},
+                {"TZ", std::string("EST5EDT")},
+                {"HOME", home.path()},
+                {"XDG_DATA_HOME", std::nullopt}};
     const auto r = run_program(prefix.path() + "/bin/dudav", {"-t"}, opts);
     EXPECT_EQ(r.status, 0);
     EXPECT_NE(r.out.find("  " + prefix.path() + "/share/dudav/birthday.jan ... \t"),

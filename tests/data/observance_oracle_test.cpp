@@ -67,7 +67,7 @@ struct Line {
 };
 
 using Days = std::set<std::pair<int, int>>;  // month, day
-using Key = std::pair<std::string, int>;      // file, line number
+using Key = std::pair<std::string, int>;     // file, line number
 
 std::vector<Line> dated_lines() {
     std::vector<Line> lines;
@@ -178,8 +178,8 @@ TEST(BundledObservances, EveryLineFallsWhereIndependentSourcesPutIt) {
         }
     }
     for (const auto& e : kExceptions)
-        EXPECT_GT(excepted[e.text], 0) << "exception never needed: " << e.text << " (" << e.reason
-                                       << ")";
+        EXPECT_GT(excepted[e.text], 0)
+            << "exception never needed: " << e.text << " (" << e.reason << ")";
     EXPECT_EQ(want.size(), lines.size());
 }
 

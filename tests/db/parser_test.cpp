@@ -76,11 +76,11 @@ protected:
 };
 
 struct Case {
-    date on;           // the reported day
+    date on;  // the reported day
     std::string expr;
     int result;
-    date want;         // the day when the result is 1
-    int weekday;       // its weekday, 0 = Sunday, as a cross-check of `want`
+    date want;    // the day when the result is 1
+    int weekday;  // its weekday, 0 = Sunday, as a cross-check of `want`
     int yr;
     std::vector<std::string> diags;
 };
@@ -120,13 +120,23 @@ TEST_F(ReportedDay, ExpressionsEvaluateToTheirDays) {
         {apr19, "U4/7", 1, {4, 5, 1992}, 0, 0, {"( expected, scanning '4'"}},
         {apr19, "4/19)", 1, {4, 19, 1992}, 0, 0, {"Invalid occurance of )"}},
         {apr19, "4/", 1, {3, 31, 1992}, 2, 0, {"Day number expected, encountered ''"}},
-        {apr19, "7/4+x", 1, {7, 4, 1992}, 6, 0,
+        {apr19,
+         "7/4+x",
+         1,
+         {7, 4, 1992},
+         6,
+         0,
          {"Number expected, encountered 'X'", "Extra information = 'X'"}},
         {apr19, "", 0, {}, 0, 0, {}},
         {apr19, "H", 0, {}, 0, 0, {}},
         {apr19, "U", 0, {}, 0, 0, {"( expected, scanning ''"}},
         {apr19, "# any text", 2, {}, 0, 0, {}},
-        {apr19, "HX", -1, {}, 0, 0,
+        {apr19,
+         "HX",
+         -1,
+         {},
+         0,
+         0,
          {"F or date expected, scanning 'X'", "Unknown token = 'X'; parsing 'HX'"}},
         // Easter by the Julian rule: April 26, 1992 (Julian April 13).
         {apr19, "JE", 1, {4, 26, 1992}, 0, 0, {}},
@@ -162,7 +172,12 @@ TEST_F(ReportedDay, ExpressionsEvaluateToTheirDays) {
         // Only one re-evaluation: the result stays outside the year.
         {apr19, "12/31+400", 1, {2, 3, 1993}, 3, 0, {}},
         // The weekday rule comes after the offset; both ")" and "*" complain.
-        {apr19, "U(*)+3", 1, {4, 19, 1992}, 0, 0,
+        {apr19,
+         "U(*)+3",
+         1,
+         {4, 19, 1992},
+         0,
+         0,
          {"Extra information = '+'", "Extra information = '+'"}},
         {apr19, "E4", 1, {4, 19, 1992}, 0, 0, {"Extra information = '4'"}},
         {apr19, "g 4 / 19", 1, {4, 19, 1992}, 0, 0, {}},
@@ -171,15 +186,29 @@ TEST_F(ReportedDay, ExpressionsEvaluateToTheirDays) {
         {apr19, "   ", 0, {}, 0, 0, {}},
         {apr19, "(4/19)", -1, {}, 0, 0, {"Unknown token = '('; parsing '(4/19)'"}},
         // A day that is not a number is still consumed.
-        {apr19, "4/+3", 1, {3, 31, 1992}, 2, 0,
+        {apr19,
+         "4/+3",
+         1,
+         {3, 31, 1992},
+         2,
+         0,
          {"Day number expected, encountered '+'", "Extra information = '3'"}},
         {apr19, "4/19/", 1, {4, 19, 1992}, 0, 0, {"Year number expected, encountered ''"}},
-        {apr19, "4/19/-x", 1, {4, 19, 1992}, 0, 0,
-         {"Year number expected, encountered 'X'"}},
+        {apr19, "4/19/-x", 1, {4, 19, 1992}, 0, 0, {"Year number expected, encountered 'X'"}},
         // A database line without a colon hands over its line end.
-        {apr19, "\n", -1, {}, 0, 0,
+        {apr19,
+         "\n",
+         -1,
+         {},
+         0,
+         0,
          {"Unknown character = '\n'; parsing '\n'", "Unknown token = ''; parsing '\n'"}},
-        {apr19, "4/19\t", 1, {4, 19, 1992}, 0, 0,
+        {apr19,
+         "4/19\t",
+         1,
+         {4, 19, 1992},
+         0,
+         0,
          {"Unknown character = '\t'; parsing '4/19\t'", "Extra information = ''"}},
         // Numbers are 16-bit: 65535 is -1, 65536 is 0, 70000 is 4464, and the
         // negation of -32768 is -32768 again.
@@ -229,10 +258,10 @@ TEST_F(ReportedDay, ResultMayBeStoredIntoToday) {
 // `today` still 0 and `local` holding the clock's date.
 TEST_F(ReportedDay, ResultCodesDoNotDependOnToday) {
     const std::vector<std::string> exprs = {
-        "E",      "E+300",    "E-400", "H7/1",      "HF5/9", "HF4/17", "I9/1",   "J12/25",
-        "U(4/7)", "U(10/31)", "*",     "S(*)",      "12/31+1", "1/1-1", "7/4/-44", "4",
-        "x4/1",   "HX",       "",      "# comment", "U",     "4/",     "H13/14-30000",
-        "JE",     "JE+300",   "JE-400",
+        "E",      "E+300",    "E-400", "H7/1",      "HF5/9",   "HF4/17", "I9/1",         "J12/25",
+        "U(4/7)", "U(10/31)", "*",     "S(*)",      "12/31+1", "1/1-1",  "7/4/-44",      "4",
+        "x4/1",   "HX",       "",      "# comment", "U",       "4/",     "H13/14-30000", "JE",
+        "JE+300", "JE-400",
     };
     for (const auto& e : exprs) {
         SCOPED_TRACE("expression '" + e + "'");
@@ -281,10 +310,18 @@ TEST_F(ReportedDay, LongExpressionsAndDigitRuns) {
 // crash or overflow (the sanitizer build checks the arithmetic).
 TEST_F(ReportedDay, AbsurdNumbersStillGiveADay) {
     const std::vector<std::string> exprs = {
-        "32767/32767/32767+32767", "65535/65535-32768", "J32767/32767+32767",
-        "H32767/32767-32768",      "HF13/32767+32767",  "I32767/32767-32767",
-        "S(32767/32767+32767",     "U(0/0-32768",       "E+32767",
-        "E-32768",                 "0/0",               "H0/0",
+        "32767/32767/32767+32767",
+        "65535/65535-32768",
+        "J32767/32767+32767",
+        "H32767/32767-32768",
+        "HF13/32767+32767",
+        "I32767/32767-32767",
+        "S(32767/32767+32767",
+        "U(0/0-32768",
+        "E+32767",
+        "E-32768",
+        "0/0",
+        "H0/0",
     };
     for (const auto& e : exprs) {
         SCOPED_TRACE("expression '" + e + "'");
@@ -309,9 +346,9 @@ struct TokCase {
 // the tokenizer's state must agree.
 TEST_F(ReportedDay, RememberedAndFreshEvaluationAgree) {
     const std::vector<std::string> pieces = {
-        "7", "12", "31", "0", "29", "65535", "99999", "1776", "/", "/", "-", "+", "(", ")", "*",
-        "#", " ", " ", "E", "H", "F", "I", "J", "G", "U", "M", "R", "S", "X", "h", "f", "u", "e",
-        "HF", "E-", "E+", ":", "\t", "30/", "/2/"};
+        "7", "12", "31", "0", "29", "65535", "99999", "1776", "/", "/",  "-",   "+",  "(", ")",
+        "*", "#",  " ",  " ", "E",  "H",     "F",     "I",    "J", "G",  "U",   "M",  "R", "S",
+        "X", "h",  "f",  "u", "e",  "HF",    "E-",    "E+",   ":", "\t", "30/", "/2/"};
     struct on {
         date day;
         bool statistics;
@@ -342,7 +379,8 @@ TEST_F(ReportedDay, RememberedAndFreshEvaluationAgree) {
         std::vector<trial> trials;
         for (int i = 0; i < 1500; ++i) {
             std::string expr;
-            for (int n = static_cast<int>(next() % 7); n >= 0; --n) expr += pieces[next() % pieces.size()];
+            for (int n = static_cast<int>(next() % 7); n >= 0; --n)
+                expr += pieces[next() % pieces.size()];
             for (int m : {1, 15, 99}) {
                 mo_day = static_cast<std::int16_t>(m);
                 parser_reset();
@@ -353,11 +391,11 @@ TEST_F(ReportedDay, RememberedAndFreshEvaluationAgree) {
         for (const trial& t : trials) {
             mo_day = static_cast<std::int16_t>(t.mo_day);
             const outcome warm = run(t.expr);
-            ASSERT_EQ(warm, t.fresh) << "'" << t.expr << "' on " << d.day.month << "/" << d.day.day
-                                     << "/" << d.day.year << ", mo_day " << t.mo_day << ": remembered "
-                                     << warm.o.result << " " << warm.o.abs_date << " " << warm.o.err
-                                     << " fresh " << t.fresh.o.result << " " << t.fresh.o.abs_date << " "
-                                     << t.fresh.o.err;
+            ASSERT_EQ(warm, t.fresh)
+                << "'" << t.expr << "' on " << d.day.month << "/" << d.day.day << "/" << d.day.year
+                << ", mo_day " << t.mo_day << ": remembered " << warm.o.result << " "
+                << warm.o.abs_date << " " << warm.o.err << " fresh " << t.fresh.o.result << " "
+                << t.fresh.o.abs_date << " " << t.fresh.o.err;
             if (warm.o.result == 1 && warm.o.err.empty()) ++dated;
         }
     }
@@ -373,26 +411,41 @@ TEST(Tokenizer, SplitsExpressionsIntoTokens) {
          {{LETTER, "H"}, {LETTER, "F"}, {NUMBER, "5"}, {SLASH, "/"}, {NUMBER, "9"}, {EOT, ""}},
          {}},
         {"7/4/-44",
-         {{NUMBER, "7"}, {SLASH, "/"}, {NUMBER, "4"}, {SLASH, "/"}, {MINUS, "-"}, {NUMBER, "44"},
+         {{NUMBER, "7"},
+          {SLASH, "/"},
+          {NUMBER, "4"},
+          {SLASH, "/"},
+          {MINUS, "-"},
+          {NUMBER, "44"},
           {EOT, ""}},
          {}},
         {"0012", {{NUMBER, "0012"}, {EOT, ""}}, {}},
         {"", {{EOT, ""}}, {}},
         {"    ", {{EOT, ""}}, {}},
         {"U(4/7)",
-         {{LETTER, "U"}, {LPAREN, "("}, {NUMBER, "4"}, {SLASH, "/"}, {NUMBER, "7"},
-          {RPAREN, ")"}, {EOT, ""}},
+         {{LETTER, "U"},
+          {LPAREN, "("},
+          {NUMBER, "4"},
+          {SLASH, "/"},
+          {NUMBER, "7"},
+          {RPAREN, ")"},
+          {EOT, ""}},
          {}},
-        {"#+-*z", {{POUND, "#"}, {PLUS, "+"}, {MINUS, "-"}, {STAR, "*"}, {LETTER, "Z"}, {EOT, ""}},
+        {"#+-*z",
+         {{POUND, "#"}, {PLUS, "+"}, {MINUS, "-"}, {STAR, "*"}, {LETTER, "Z"}, {EOT, ""}},
          {}},
         // Only the space is a blank; the unknown character is never passed.
-        {"\t", {{UNKNOWN, ""}},
+        {"\t",
+         {{UNKNOWN, ""}},
          {"Unknown character = '\t'; parsing '\t'", "Unknown character = '\t'; parsing '\t'"}},
-        {"4\n", {{NUMBER, "4"}, {UNKNOWN, ""}},
+        {"4\n",
+         {{NUMBER, "4"}, {UNKNOWN, ""}},
          {"Unknown character = '\n'; parsing '4\n'", "Unknown character = '\n'; parsing '4\n'"}},
         // Bytes outside 7-bit ASCII are no letters.
-        {"\xe9", {{UNKNOWN, ""}},
-         {"Unknown character = '\xe9'; parsing '\xe9'", "Unknown character = '\xe9'; parsing '\xe9'"}},
+        {"\xe9",
+         {{UNKNOWN, ""}},
+         {"Unknown character = '\xe9'; parsing '\xe9'",
+          "Unknown character = '\xe9'; parsing '\xe9'"}},
         // A run longer than the token keeps 80 digits and is consumed whole.
         {digits200 + "/1",
          {{NUMBER, std::string(80, '7')}, {SLASH, "/"}, {NUMBER, "1"}, {EOT, ""}},

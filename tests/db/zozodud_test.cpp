@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <map>
@@ -52,7 +52,8 @@ std::string pack(std::string bits, char pad = '0') {
 }
 
 std::string compressed(const std::vector<int>& symbols, const Codes& codes, char pad = '0') {
-    return header(static_cast<std::uint32_t>(symbols.size()), codes) + pack(bits_of(symbols, codes), pad);
+    return header(static_cast<std::uint32_t>(symbols.size()), codes) +
+           pack(bits_of(symbols, codes), pad);
 }
 
 std::vector<int> symbols_of(const std::string& s) {
@@ -138,8 +139,8 @@ TEST(Zozodud, LengthOneCodeHasItsLeafInSlotTwoOrThree) {
 }
 
 TEST(Zozodud, SoundCompressedFiles) {
-    const Codes ab = {{'a', "1"}, {'\n', "01"}, {'b', "001"}, {'\r', "0001"}, {0xA0, "00001"},
-                      {0xE1, "00000"}};
+    const Codes ab = {{'a', "1"},     {'\n', "01"},    {'b', "001"},
+                      {'\r', "0001"}, {0xA0, "00001"}, {0xE1, "00000"}};
     struct Case {
         const char* name;
         std::string bytes;
@@ -149,14 +150,19 @@ TEST(Zozodud, SoundCompressedFiles) {
         {"file_size 0 ends at once", header(0, ab) + "\xFF\xFF", {}},
         {"last line without a line end", compressed(symbols_of("ab\nba"), ab), {"ab\n", "ba"}},
         {"padding bits are ignored, whatever they hold",
-         compressed(symbols_of("a\nb"), ab, '1'), {"a\n", "b"}},
+         compressed(symbols_of("a\nb"), ab, '1'),
+         {"a\n", "b"}},
         {"0xA0 is two blanks", compressed({'a', 0xA0, 'b', '\n'}, ab), {"a  b\n"}},
         {"char+128 is the char and a blank", compressed({0xE1, 0xE1, '\n'}, ab), {"a a \n"}},
         {"a carriage return decoded into a line is dropped",
-         compressed(symbols_of("ab\r\nb\n"), ab), {"ab\n", "b\n"}},
+         compressed(symbols_of("ab\r\nb\n"), ab),
+         {"ab\n", "b\n"}},
         {"a held-over carriage return stays with its line",
          // "b\n" then CR, LF, all in one byte: the CR is decoded after the line end.
-         header(4, {{'b', "11"}, {'\n', "0"}, {'\r', "10"}}) + pack("11" "0" "10" "0"),
+         header(4, {{'b', "11"}, {'\n', "0"}, {'\r', "10"}}) + pack("11"
+                                                                    "0"
+                                                                    "10"
+                                                                    "0"),
          {"b\n", "\r\n"}},
         {"a text of only line feeds", compressed(symbols_of("\n\n\n"), ab), {"\n", "\n", "\n"}},
     };
@@ -227,20 +233,38 @@ TEST(Zozodud, DamagedFilesStopWithADiagnostic) {
     short_stream.resize(short_stream.size() - 1);
     const Case cases[] = {
         {"header cut short", header(3, ab).substr(0, 500), "header cut short", {}},
-        {"header cut short by one byte", header(0, ab).substr(0, dudav::header_size - 1),
-         "header cut short", {}},
-        {"stream shorter than file_size", short_stream, "stream ends before its last symbol",
+        {"header cut short by one byte",
+         header(0, ab).substr(0, dudav::header_size - 1),
+         "header cut short",
+         {}},
+        {"stream shorter than file_size",
+         short_stream,
+         "stream ends before its last symbol",
          {"ab\n", "ba\n"}},
-        {"huge file_size ends at the end of the stream", huge,
-         "stream ends before its last symbol", {"ab\n", "b\n"}},
-        {"two codes where one is a prefix of the other", no_prefix_header + "\x00",
-         "code table is not a prefix code", {}},
-        {"a code of 17 bits", header(1, {{'a', "1"}, {'\n', "00000000000000001"}}) + "\x80",
-         "code longer than 16 bits", {}},
+        {"huge file_size ends at the end of the stream",
+         huge,
+         "stream ends before its last symbol",
+         {"ab\n", "b\n"}},
+        {"two codes where one is a prefix of the other",
+         no_prefix_header + "\x00",
+         "code table is not a prefix code",
+         {}},
+        {"a code of 17 bits",
+         header(1, {{'a', "1"}, {'\n', "00000000000000001"}}) + "\x80",
+         "code longer than 16 bits",
+         {}},
         {"an empty branch decodes as a zero byte",
-         header(3, {{'a', "00"}, {'\n', "1"}}) + pack("00" "01" "1"), "zero byte inside a line", {}},
-        {"a zero byte held over", header(4, {{'a', "00"}, {'\n', "1"}}) + pack("1" "01" "1"),
-         "zero byte inside a line", {"\n"}},
+         header(3, {{'a', "00"}, {'\n', "1"}}) + pack("00"
+                                                      "01"
+                                                      "1"),
+         "zero byte inside a line",
+         {}},
+        {"a zero byte held over",
+         header(4, {{'a', "00"}, {'\n', "1"}}) + pack("1"
+                                                      "01"
+                                                      "1"),
+         "zero byte inside a line",
+         {"\n"}},
     };
     for (const Case& c : cases) {
         Reading r = read_all(c.bytes);
@@ -252,7 +276,13 @@ TEST(Zozodud, DamagedFilesStopWithADiagnostic) {
 
 TEST(Zozodud, NothingIsReadAfterDamage) {
     const Codes codes = {{'a', "00"}, {'\n', "1"}};
-    std::string bytes = header(100, codes) + pack("01" "1" "00" "1") + std::string(50, '\x55');
+    std::string bytes = header(100, codes) +
+                        pack(
+                            "01"
+                            "1"
+                            "00"
+                            "1") +
+                        std::string(50, '\x55');
     File f = file_with(bytes);
     dudav::zozodud_reset();
     ASSERT_TRUE(dudav::zozodud_open(f.get()));
@@ -289,10 +319,18 @@ TEST(Zozodud, TreeValidation) {
         {"all 256 bytes with 8 bits need exactly 255 inner nodes", full8, nullptr},
         {"codes of 16 bits", {{'a', "0000000000000000"}, {'b', "1"}}, nullptr},
         {"the same code twice", {{'a', "01"}, {'b', "01"}}, "code table is not a prefix code"},
-        {"shorter code first is a prefix", {{'a', "0"}, {'b', "01"}}, "code table is not a prefix code"},
-        {"longer code first has a prefix", {{'a', "011"}, {'b', "01"}}, "code table is not a prefix code"},
-        {"byte 0 as a prefix of another code", {{0, "1"}, {'b', "10"}}, "code table is not a prefix code"},
-        {"another byte with the code of byte 0", {{0, "10"}, {'b', "10"}}, "code table is not a prefix code"},
+        {"shorter code first is a prefix",
+         {{'a', "0"}, {'b', "01"}},
+         "code table is not a prefix code"},
+        {"longer code first has a prefix",
+         {{'a', "011"}, {'b', "01"}},
+         "code table is not a prefix code"},
+        {"byte 0 as a prefix of another code",
+         {{0, "1"}, {'b', "10"}},
+         "code table is not a prefix code"},
+        {"another byte with the code of byte 0",
+         {{0, "10"}, {'b', "10"}},
+         "code table is not a prefix code"},
         {"more than 255 inner nodes", spread16, "code table needs more than 255 tree nodes"},
         {"17 bits", {{'a', "0"}, {'b', "10000000000000000"}}, "code longer than 16 bits"},
         {"255 bits", {{'a', std::string(255, '1')}}, "code longer than 16 bits"},
@@ -391,7 +429,8 @@ TEST(Zozodud, PlainLines) {
         {"CR LF as the last character of a piece", x126 + "\r\n" + "y\n", {x126 + "\n", "y\n"}},
         {"a longer line comes in pieces", x127 + "\n", {x127, "\n"}},
         {"CR LF right after a full piece", x127 + "\r\nz", {x127, "\n", "z"}},
-        {"a long line without CR", std::string(300, 'q'),
+        {"a long line without CR",
+         std::string(300, 'q'),
          {std::string(127, 'q'), std::string(127, 'q'), std::string(46, 'q')}},
     };
     for (const Case& c : cases) {
@@ -417,7 +456,8 @@ TEST(Zozodud, ResetClearsTheStateOfTheLastFile) {
     EXPECT_EQ(dudav::save_stuff[0], '\0');
     // The next file reads normally, plain or compressed.
     EXPECT_EQ(read_all("p\n").lines, std::vector<std::string>{"p\n"});
-    EXPECT_EQ(read_all(header(4, example_codes) + "\x5B\x80").lines, std::vector<std::string>{"ab b\n"});
+    EXPECT_EQ(read_all(header(4, example_codes) + "\x5B\x80").lines,
+              std::vector<std::string>{"ab b\n"});
 }
 
 }  // namespace
@@ -471,7 +511,8 @@ TEST(ZozodudFastPaths, RandomStreamsReadTheSameEitherWay) {
         std::vector<int> symbols;
         const int lines = 1 + static_cast<int>(rng() % 60);
         for (int l = 0; l < lines; ++l) {
-            const int len = rng() % 10 == 0 ? static_cast<int>(rng() % 300) : static_cast<int>(rng() % 70);
+            const int len =
+                rng() % 10 == 0 ? static_cast<int>(rng() % 300) : static_cast<int>(rng() % 70);
             for (int i = 0; i < len; ++i) {
                 int s = alphabet[rng() % alphabet.size()];
                 if (s == '\n' && rng() % 4 != 0) s = 'a';
@@ -482,10 +523,13 @@ TEST(ZozodudFastPaths, RandomStreamsReadTheSameEitherWay) {
         std::string bytes = compressed(symbols, codes, rng() % 2 ? '1' : '0');
         // The stated size may disagree with the stream: cut short, or more
         // symbols promised than there are bits for.
-        if (round % 6 == 1) bytes.resize(dudav::header_size + (bytes.size() - dudav::header_size) * (rng() % 100) / 100);
+        if (round % 6 == 1)
+            bytes.resize(dudav::header_size +
+                         (bytes.size() - dudav::header_size) * (rng() % 100) / 100);
         if (round % 6 == 2) {
             const auto promised = static_cast<std::uint32_t>(symbols.size() + 1 + rng() % 20);
-            for (int i = 0; i < 4; ++i) bytes[6 + i] = static_cast<char>((promised >> (8 * i)) & 0xFF);
+            for (int i = 0; i < 4; ++i)
+                bytes[6 + i] = static_cast<char>((promised >> (8 * i)) & 0xFF);
         }
         for (std::size_t size : {std::size_t{128}, std::size_t{256}}) {
             const Reading plain = read_all_with(false, bytes, size);
@@ -571,8 +615,9 @@ TEST(ZozodudFastPaths, TreesTheTablesDoNotDescribeAreWalkedBitByBit) {
     };
     // The path 11 leads back to the root: the line ends vanish, and the bits
     // after them decode as the symbols they begin.
-    const Poke pokes[] = {{"a node number beyond the tree", 4, 300, "code table is not a prefix code"},
-                          {"a path back to the root", 5, 1, ""}};
+    const Poke pokes[] = {
+        {"a node number beyond the tree", 4, 300, "code table is not a prefix code"},
+        {"a path back to the root", 5, 1, ""}};
     for (const Poke& p : pokes) {
         Reading r[2];
         for (int fast = 0; fast < 2; ++fast) {
@@ -600,9 +645,11 @@ TEST(ZozodudFastPaths, PlainFilesReadTheSameEitherWay) {
         const char pool[] = "ab*: \r\n\n\n\0x";
         const std::size_t total = 60000 + rng() % 150000;
         while (text.size() < total) {
-            const int len = rng() % 9 == 0 ? static_cast<int>(rng() % 400) : static_cast<int>(rng() % 80);
+            const int len =
+                rng() % 9 == 0 ? static_cast<int>(rng() % 400) : static_cast<int>(rng() % 80);
             for (int i = 0; i < len; ++i)
-                text.push_back(round % 2 ? pool[rng() % (sizeof pool - 1)] : static_cast<char>('a' + rng() % 26));
+                text.push_back(round % 2 ? pool[rng() % (sizeof pool - 1)]
+                                         : static_cast<char>('a' + rng() % 26));
             text.push_back('\n');
         }
         if (round % 4 == 0) text.replace(65535, 2, "\r\n");
@@ -636,7 +683,8 @@ Lines through_next_line(const std::string& path) {
     std::FILE* f = dudav::open_line_source(path.c_str());
     EXPECT_NE(f, nullptr) << path;
     if (f == nullptr) return r;
-    for (dudav::line_view line; dudav::next_line(f, line);) r.lines.emplace_back(line.text, line.len);
+    for (dudav::line_view line; dudav::next_line(f, line);)
+        r.lines.emplace_back(line.text, line.len);
     if (zozodud_damage) r.damage = zozodud_damage;
     std::fclose(f);
     return r;
@@ -668,8 +716,8 @@ Lines through_reference(const std::string& bytes) {
 TEST(LineSource, NextLineReadsWhatTheReferenceReads) {
     std::mt19937 rng(2026);
     const std::string path = ::testing::TempDir() + "/zozodud_line_source_test";
-    const Codes codes = {{'a', "00"}, {'b', "010"}, {'\n', "011"}, {':', "100"}, {'*', "101"},
-                         {'a' | 0x80, "110"}, {'\r', "1110"}, {0, "1111"}};
+    const Codes codes = {{'a', "00"},  {'b', "010"},        {'\n', "011"},  {':', "100"},
+                         {'*', "101"}, {'a' | 0x80, "110"}, {'\r', "1110"}, {0, "1111"}};
     int pieces = 0, packed_pieces = 0;
     for (int round = 0; round < 24; ++round) {
         const bool packed = round % 3 == 2;
@@ -717,6 +765,7 @@ TEST(LineSource, NextLineReadsWhatTheReferenceReads) {
 
 TEST(LineSource, MissingFileGivesNoSource) {
     errno = 0;
-    EXPECT_EQ(dudav::open_line_source((::testing::TempDir() + "/no such database").c_str()), nullptr);
+    EXPECT_EQ(dudav::open_line_source((::testing::TempDir() + "/no such database").c_str()),
+              nullptr);
     EXPECT_EQ(errno, ENOENT);
 }

@@ -110,8 +110,8 @@ TEST_F(LocalClock, EveryYearOfTheCalendarAndNothingElse) {
     use_zone("Europe/Berlin");
     clock_reading r{};
     // Noon UT on January 1 of year 1 and on December 31, 32766.
-    EXPECT_TRUE(dudav::local_clock_reading(1721426.0 + dudav::et_to_ut(1) / 1440.0,
-                                           date{1, 1, 1}, r));
+    EXPECT_TRUE(
+        dudav::local_clock_reading(1721426.0 + dudav::et_to_ut(1) / 1440.0, date{1, 1, 1}, r));
     const double last = 1721426.0 + 11967534.0;
     EXPECT_TRUE(
         dudav::local_clock_reading(last + dudav::et_to_ut(32766) / 1440.0, date{12, 31, 32766}, r));

@@ -11,8 +11,8 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <iterator>
 #include <ctime>
+#include <iterator>
 #include <map>
 #include <sstream>
 #include <string>
@@ -70,12 +70,13 @@ struct Reading {
 // The instant rounded to the minute of universal time (Delta T of the given
 // year), on the local clock of the zone in TZ.
 Reading reading_with(double jd_et, int delta_t_year) {
-    const double ut_minutes = std::round(
-        (jd_et - kJdOfUnixEpoch) * 1440.0 - dudav::et_to_ut(static_cast<std::int16_t>(delta_t_year)));
+    const double ut_minutes = std::round((jd_et - kJdOfUnixEpoch) * 1440.0 -
+                                         dudav::et_to_ut(static_cast<std::int16_t>(delta_t_year)));
     const std::time_t t = static_cast<std::time_t>(ut_minutes) * 60;
     std::tm tm{};
     localtime_r(&t, &tm);
-    return {day_of(tm.tm_mon + 1, tm.tm_mday, tm.tm_year + 1900), tm.tm_hour, tm.tm_min, tm.tm_zone};
+    return {day_of(tm.tm_mon + 1, tm.tm_mday, tm.tm_year + 1900), tm.tm_hour, tm.tm_min,
+            tm.tm_zone};
 }
 
 // The report takes Delta T for the reported year, which is the year of the
@@ -134,7 +135,10 @@ std::vector<Instant> all_instants() {
 std::string expected_line(const Instant& in) {
     const Reading& r = in.local;
     char clock[32];
-    std::snprintf(clock, sizeof clock, "%d:%02d %s", r.hour < 12 ? r.hour : r.hour == 12 ? 12 : r.hour - 12,
+    std::snprintf(clock, sizeof clock, "%d:%02d %s",
+                  r.hour < 12    ? r.hour
+                  : r.hour == 12 ? 12
+                                 : r.hour - 12,
                   r.minute, r.hour < 12 ? "am" : "pm");
     std::string line = std::string(13, ' ') + in.name() + " (" + clock + " " + r.zone;
     if (in.season) return line + " +/- 15 mins).\n";

@@ -107,9 +107,11 @@ std::string random_text(std::mt19937& rng) {
         std::string line;
         while (static_cast<int>(line.size()) < length) {
             switch (pick(6)) {
-                case 0: line.append(std::min(pick(6) + 1, length - static_cast<int>(line.size())), ' '); break;
-                case 1: line.push_back(static_cast<char>(1 + pick(127))); break;  // any byte but NUL
-                default: line.push_back(static_cast<char>(' ' + pick(95)));
+            case 0:
+                line.append(std::min(pick(6) + 1, length - static_cast<int>(line.size())), ' ');
+                break;
+            case 1: line.push_back(static_cast<char>(1 + pick(127))); break;  // any byte but NUL
+            default: line.push_back(static_cast<char>(' ' + pick(95)));
             }
         }
         // The writer refuses a CR that does not end a line.
@@ -125,8 +127,15 @@ std::string random_text(std::mt19937& rng) {
 
 TEST(Duzud, RoundTripThroughZoradov) {
     std::mt19937 rng(20240601);
-    std::vector<std::string> texts = {"", "\n", "\n\n\n\n", "x", "no line end", " \n \n", "\n \n  \n",
-                                      "a \n\n", std::string(126, ' ') + "\n" + std::string(126, 'z'),
+    std::vector<std::string> texts = {"",
+                                      "\n",
+                                      "\n\n\n\n",
+                                      "x",
+                                      "no line end",
+                                      " \n \n",
+                                      "\n \n  \n",
+                                      "a \n\n",
+                                      std::string(126, ' ') + "\n" + std::string(126, 'z'),
                                       "  lead\t and trail  \r\n\x7f\x01\x1f \n"};
     for (int i = 0; i < 150; ++i) texts.push_back(random_text(rng));
     TempDir dir;
@@ -262,14 +271,17 @@ TEST(Duzud, RefusesTextTheFormatCannotGiveBack) {
     const Case cases[] = {
         {"NUL byte", std::string("ok\nbad\0line\n", 12), "line 2 holds a NUL byte"},
         {"CR inside a line", "a\rb\n", "line 1 holds a carriage return that does not end the line"},
-        {"CR at the end of the file", "a\nb\r", "line 2 holds a carriage return that does not end the line"},
+        {"CR at the end of the file", "a\nb\r",
+         "line 2 holds a carriage return that does not end the line"},
         {"CR CR LF", "a\r\r\n", "line 1 holds a carriage return that does not end the line"},
         {"byte of 128", "a\n\n\x80\n", "line 3 holds a byte of 128 or more"},
         {"byte of 255", "\xff", "line 1 holds a byte of 128 or more"},
         {"127 characters before the line end", "a\n" + std::string(127, 'x') + "\n",
          "line 2 is longer than 126 characters"},
-        {"127 characters and CR LF", std::string(127, 'x') + "\r\n", "line 1 is longer than 126 characters"},
-        {"127 characters without a line end", std::string(127, 'x'), "line 1 is longer than 126 characters"},
+        {"127 characters and CR LF", std::string(127, 'x') + "\r\n",
+         "line 1 is longer than 126 characters"},
+        {"127 characters without a line end", std::string(127, 'x'),
+         "line 1 is longer than 126 characters"},
     };
     for (const Case& c : cases) {
         for (bool existed : {false, true}) {
@@ -277,7 +289,8 @@ TEST(Duzud, RefusesTextTheFormatCannotGiveBack) {
             const std::string in = dir.write("in.txt", c.text);
             if (existed) dir.write("out.z", "old");
             auto r = run_program(DUZUD_BIN, {in, dir / "out.z"});
-            EXPECT_EQ(r.out, banner("DUZUD") + "ERROR:  " + in + " -- " + c.problem + ".\n") << c.name;
+            EXPECT_EQ(r.out, banner("DUZUD") + "ERROR:  " + in + " -- " + c.problem + ".\n")
+                << c.name;
             EXPECT_EQ(r.status, 1) << c.name;
             if (existed) {
                 EXPECT_EQ(read_file(dir / "out.z"), "old") << c.name;
@@ -298,16 +311,19 @@ TEST(Duzud, CommandLineAndFileProblems) {
         EXPECT_EQ(r.status, 2);
     }
     auto r = run_program(DUZUD_BIN, {dir / "missing", dir / "out.z"});
-    EXPECT_EQ(r.out, banner("DUZUD") + "ERROR:  " + (dir / "missing") + " -- File not found! (No such file or directory)\n");
+    EXPECT_EQ(r.out, banner("DUZUD") + "ERROR:  " + (dir / "missing") +
+                         " -- File not found! (No such file or directory)\n");
     EXPECT_EQ(r.status, 1);
     r = run_program(DUZUD_BIN, {dir.path(), dir / "out.z"});
-    EXPECT_EQ(r.out, banner("DUZUD") + "ERROR:  " + dir.path() + " -- File not found! (Is a directory)\n");
+    EXPECT_EQ(r.out,
+              banner("DUZUD") + "ERROR:  " + dir.path() + " -- File not found! (Is a directory)\n");
     EXPECT_EQ(r.status, 1);
 
     const std::string in = dir.write("in.txt", "1/1: New year\n");
     r = run_program(DUZUD_BIN, {in, dir / "none/out.z"});
-    EXPECT_EQ(r.out, banner("DUZUD") + "ERROR:  Couldn't create output file " + (dir / "none/out.z") +
-                         ": cannot create a temporary file in " + (dir / "none") + ": No such file or directory\n");
+    EXPECT_EQ(r.out, banner("DUZUD") + "ERROR:  Couldn't create output file " +
+                         (dir / "none/out.z") + ": cannot create a temporary file in " +
+                         (dir / "none") + ": No such file or directory\n");
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(dir_entries(dir.path()), std::vector<std::string>{"in.txt"});
 
@@ -320,7 +336,9 @@ TEST(Duzud, CommandLineAndFileProblems) {
     if (std::filesystem::exists("/dev/full")) {
         r = run_program(DUZUD_BIN, {in, "/dev/full"});
         EXPECT_EQ(r.out, "");
-        EXPECT_EQ(r.err, banner("DUZUD") + "ERROR:  Couldn't write output file /dev/full: No space left on device\n");
+        EXPECT_EQ(r.err,
+                  banner("DUZUD") +
+                      "ERROR:  Couldn't write output file /dev/full: No space left on device\n");
         EXPECT_EQ(r.status, 1);
         EXPECT_TRUE(std::filesystem::is_character_file("/dev/full"));
     }
@@ -362,8 +380,10 @@ TEST(Duzud, MemoryStaysBoundedWhateverTheInput) {
         std::string message;
     };
     const Case cases[] = {
-        {"a link to /dev/zero", dir / "zero", 1, "ERROR:  " + (dir / "zero") + " -- line 1 holds a NUL byte.\n"},
-        {"a sparse file of 4 GiB", sparse, 1, "ERROR:  " + sparse + " -- line 1 holds a NUL byte.\n"},
+        {"a link to /dev/zero", dir / "zero", 1,
+         "ERROR:  " + (dir / "zero") + " -- line 1 holds a NUL byte.\n"},
+        {"a sparse file of 4 GiB", sparse, 1,
+         "ERROR:  " + sparse + " -- line 1 holds a NUL byte.\n"},
         {"24 MB of sound text", large, 0, ""},
     };
     testsupport::RunOptions limited;

@@ -46,17 +46,20 @@ TEST(JulianEaster, InDatabaseLines) {
     } const table[] = {
         {"4/5/2026", "April 5, 2026\n", "             Palm Sunday\n             Easter\n"},
         {"4/10/2026", "April 10, 2026\n", "             Holy Friday\n"},
-        {"4/12/2026", "April 12, 2026\n", "             Pascha\n                 the Resurrection\n"},
+        {"4/12/2026", "April 12, 2026\n",
+         "             Pascha\n                 the Resurrection\n"},
         {"5/21/2026", "May 21, 2026\n", "             Ascension\n"},
         {"5/31/2026", "May 31, 2026\n", "             Pentecost\n"},
-        {"4/20/2025", "April 20, 2025\n", "             Pascha\n                 the Resurrection\n"
-                                            "             Easter\n"},
+        {"4/20/2025", "April 20, 2025\n",
+         "             Pascha\n                 the Resurrection\n"
+         "             Easter\n"},
     };
     for (const auto& t : table) {
         const auto r = run_dudav({"-r", "-d", t.day}, dir.path());
         EXPECT_EQ(r.err, "") << t.day;
         EXPECT_EQ(r.status, 0) << t.day;
-        EXPECT_EQ(r.out, report(t.heading, "\nReligious events today ...\n\n" + t.printed)) << t.day;
+        EXPECT_EQ(r.out, report(t.heading, "\nReligious events today ...\n\n" + t.printed))
+            << t.day;
     }
 }
 
@@ -65,9 +68,11 @@ TEST(JulianEaster, WithTheDateOption) {
     TempDir dir;
     const std::time_t now = std::time(nullptr);
     const auto year = static_cast<std::int16_t>(std::localtime(&now)->tm_year + 1900);
-    for (const auto& [expr, offset] : std::vector<std::pair<std::string, int>>{{"JE", 0}, {"JE+49", 49}}) {
+    for (const auto& [expr, offset] :
+         std::vector<std::pair<std::string, int>>{{"JE", 0}, {"JE+49", 49}}) {
         const auto r = run_dudav({"-r", "-d", expr}, dir.path());
-        const dudav::date want = dudav::gregorian_from_absolute(dudav::nicaean_rule_easter(year) + offset);
+        const dudav::date want =
+            dudav::gregorian_from_absolute(dudav::nicaean_rule_easter(year) + offset);
         EXPECT_EQ(r.err, "") << expr;
         EXPECT_EQ(r.out, report(heading_of(want), "")) << expr;
     }
@@ -156,7 +161,8 @@ TEST(DatesLine, FollowsTheDateHeading) {
          "Julian March 7, 2023; Hebrew 27 Adar 5783; Islamic (arithmetic) Shaban 27, 1444\n"},
         {{"-r", "--dates", "-d", "2025-09-24"},
          "September 24, 2025\n"
-         "Julian September 11, 2025; Hebrew 2 Tishri 5786; Islamic (arithmetic) Rabi al-Thani 1, 1447\n"},
+         "Julian September 11, 2025; Hebrew 2 Tishri 5786; Islamic (arithmetic) Rabi al-Thani 1, "
+         "1447\n"},
         {{"-r", "--dates", "-d", "2025-06-28"},
          "June 28, 2025\n"
          "Julian June 15, 2025; Hebrew 2 Tammuz 5785; Islamic (arithmetic) Muharram 2, 1447\n"},
@@ -176,7 +182,8 @@ TEST(DatesLine, FollowsTheDateHeading) {
         const bool dec20 = t.heading_and_line.rfind("December 20, 2026", 0) == 0;
         EXPECT_EQ(r.out, report(t.heading_and_line,
                                 "\nReligious events today ...\n\n" +
-                                    std::string(dec20 ? "             A religious day\n" : "    <none>\n")))
+                                    std::string(dec20 ? "             A religious day\n"
+                                                      : "    <none>\n")))
             << t.heading_and_line;
     }
     // After -d the next word is its expression, even when it looks like --dates.

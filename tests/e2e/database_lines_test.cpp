@@ -24,9 +24,9 @@ TEST(OverlongParts, AreReportedAndSkipped) {
     const std::string long_text(85, 't');
     const std::string long_date = "7/10/1856" + std::string(80, ' ');
     dir.write("birthday.jul", "7/10/1856:" + long_text + "\n" +  // text part of 86
-                                  ":continuation of a skipped line\n" +
-                                  long_date + ":date part of 89\n" +
-                                  "7/10/1857:" + std::string(79, 'k') + "\n");  // exactly 80
+                                  ":continuation of a skipped line\n" + long_date +
+                                  ":date part of 89\n" + "7/10/1857:" + std::string(79, 'k') +
+                                  "\n");  // exactly 80
     const auto r = run_dudav(kArgs, dir.path());
     EXPECT_EQ(r.err,
               "Error on line 1: Text part longer than 80 characters\n"
@@ -54,7 +54,8 @@ TEST(OverlongParts, LongLineComesInPieces) {
 TEST(DamagedCompressedFile, IsReportedOnceAndTheReportGoesOn) {
     TempDir dir;
     std::string text;
-    for (int i = 0; i < 40; ++i) text += "7/10/" + std::to_string(1800 + i) + ":person " + std::to_string(i) + "\n";
+    for (int i = 0; i < 40; ++i)
+        text += "7/10/" + std::to_string(1800 + i) + ":person " + std::to_string(i) + "\n";
     const std::string plain = dir.write("plain.jul", text);
     const std::string packed = dir.path() + "/birthday.jul";
     ASSERT_EQ(run_program(DUZUD_BIN, {plain, packed}).status, 0);
@@ -68,10 +69,12 @@ TEST(DamagedCompressedFile, IsReportedOnceAndTheReportGoesOn) {
     ASSERT_EQ(r.status, 1) << r.err;
     const std::string prefix = "Error on line ";
     EXPECT_EQ(r.err.rfind(prefix, 0), 0u) << r.err;
-    EXPECT_NE(r.err.find(": Damaged compressed file birthday.jul: stream ends before its last symbol\n"),
-              std::string::npos)
+    EXPECT_NE(
+        r.err.find(": Damaged compressed file birthday.jul: stream ends before its last symbol\n"),
+        std::string::npos)
         << r.err;
-    EXPECT_NE(r.out.find("\nBorn today ...\n\n    In 1800, person 0\n"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("\nBorn today ...\n\n    In 1800, person 0\n"), std::string::npos)
+        << r.out;
     EXPECT_NE(r.out.find("\nEvents today ...\n\n    In 1804, an event\n\n"), std::string::npos)
         << r.out;
 

@@ -343,9 +343,10 @@ TEST(JsonReport, DatesAsFields) {
     opts.stdin_data = json.out;
     const auto r = run_program(
         "/usr/bin/jq",
-        {"-r", ".days[].calendars | \"Julian \\(.julian.month_name) \\(.julian.day), "
-               "\\(.julian.year); Hebrew \\(.hebrew.day) \\(.hebrew.month_name) \\(.hebrew.year); "
-               "Islamic (arithmetic) \\(.islamic.month_name) \\(.islamic.day), \\(.islamic.year)\""},
+        {"-r",
+         ".days[].calendars | \"Julian \\(.julian.month_name) \\(.julian.day), "
+         "\\(.julian.year); Hebrew \\(.hebrew.day) \\(.hebrew.month_name) \\(.hebrew.year); "
+         "Islamic (arithmetic) \\(.islamic.month_name) \\(.islamic.day), \\(.islamic.year)\""},
         opts);
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.out, text_calendar_lines);
@@ -354,7 +355,8 @@ TEST(JsonReport, DatesAsFields) {
 
     const auto plain = run_dudav({"--format=json", "-r", "-d", "3/20/2025"}, dir.path());
     opts.stdin_data = plain.out;
-    const auto none = run_program("/usr/bin/jq", {"-r", "[.days[] | has(\"calendars\")] | any"}, opts);
+    const auto none =
+        run_program("/usr/bin/jq", {"-r", "[.days[] | has(\"calendars\")] | any"}, opts);
     EXPECT_EQ(none.out, "false\n");
 }
 
@@ -499,8 +501,8 @@ std::string special_lines() {
         "H7/1",     "H7/1-10",   "H7/1+10",  "HF7/10",     "HF5/9",     "H6/29+1",   "H13/1",
         "H7/1+180", "H6/25+12",  "H7/3-400", "I1/1",       "I1/1-5",    "I1/1+3",    "I12/29+2",
         "I9/1",     "I1/1-200",  "I1/1+400", "J12/25",     "J1/1",      "J1/1+5",    "J12/31+2",
-        "J1/1-3",   "J12/20+30", "7/4+200",  "1/1+365",    "12/31-365", "G6/20+5",
-        "JE",       "JE-2",      "JE+49",    "JE-120",     "JE+300",    "H14/1"};
+        "J1/1-3",   "J12/20+30", "7/4+200",  "1/1+365",    "12/31-365", "G6/20+5",   "JE",
+        "JE-2",     "JE+49",     "JE-120",   "JE+300",     "H14/1"};
     std::string out;
     for (const char* d : dates) {
         out += d;

@@ -12,9 +12,9 @@
 namespace {
 
 using testsupport::banner;
-using testsupport::RunOptions;
 using testsupport::run_dudav;
 using testsupport::run_program;
+using testsupport::RunOptions;
 using testsupport::TempDir;
 
 const std::map<std::string, std::string> kJulyDatabase = {
@@ -54,26 +54,30 @@ TEST_P(UnwritableReport, IsReportedWithStatus10) {
     EXPECT_EQ(r.status, 10);
 }
 
-const std::string kFull = "dudav: cannot write the report to standard output: No space left on device\n";
-const std::string kClosed = "dudav: cannot write the report to standard output: Bad file descriptor\n";
+const std::string kFull =
+    "dudav: cannot write the report to standard output: No space left on device\n";
+const std::string kClosed =
+    "dudav: cannot write the report to standard output: Bad file descriptor\n";
 
 INSTANTIATE_TEST_SUITE_P(
     Golden, UnwritableReport,
-    ::testing::Values(
-        UnwritableCase{"FullReport", {"-d", "7/4/1900"}, false, kFull},
-        UnwritableCase{"FullStatistics", {"-t"}, false, kFull},
-        UnwritableCase{"FullHelp", {"--help"}, false, kFull},
-        UnwritableCase{"FullVersion", {"--version"}, false, kFull},
-        // The diagnostics still reach standard error, in front of the
-        // failure, and the failure wins over their count.
-        UnwritableCase{"FullWithDiagnostic", {"-x", "-d", "7/4/1900"}, false,
-                       "ERROR - unknown option:  x\nError : in argument list, see above ...\n" +
-                           kFull},
-        // With standard output closed the database files are opened on its
-        // descriptor; the report must still not pass for written.
-        UnwritableCase{"ClosedReport", {"-d", "7/4/1900"}, true, kClosed},
-        UnwritableCase{"ClosedStatistics", {"-t"}, true, kClosed},
-        UnwritableCase{"ClosedHelp", {"--help"}, true, kClosed}),
+    ::testing::Values(UnwritableCase{"FullReport", {"-d", "7/4/1900"}, false, kFull},
+                      UnwritableCase{"FullStatistics", {"-t"}, false, kFull},
+                      UnwritableCase{"FullHelp", {"--help"}, false, kFull},
+                      UnwritableCase{"FullVersion", {"--version"}, false, kFull},
+                      // The diagnostics still reach standard error, in front of the
+                      // failure, and the failure wins over their count.
+                      UnwritableCase{
+                          "FullWithDiagnostic",
+                          {"-x", "-d", "7/4/1900"},
+                          false,
+                          "ERROR - unknown option:  x\nError : in argument list, see above ...\n" +
+                              kFull},
+                      // With standard output closed the database files are opened on its
+                      // descriptor; the report must still not pass for written.
+                      UnwritableCase{"ClosedReport", {"-d", "7/4/1900"}, true, kClosed},
+                      UnwritableCase{"ClosedStatistics", {"-t"}, true, kClosed},
+                      UnwritableCase{"ClosedHelp", {"--help"}, true, kClosed}),
     [](const auto& info) { return info.param.name; });
 
 // A report far longer than the output buffer fails while it is written, not

@@ -34,13 +34,14 @@ TEST(HebrewMonthsPastAdar, FollowTheMonthTable) {
         {"4/21/2023", "April 21, 2023\n", "             month 14, day 1\n"},  // 30 Nisan 5783
         {"4/22/2023", "April 22, 2023\n", "             month 14, day 2\n"},  // 1 Iyyar 5783
         {"3/11/2024", "March 11, 2024\n", "             month 13, day 1\n"},  // 1 Adar II 5784
-        {"4/9/2024", "April 9, 2024\n", "             month 14, day 1\n"},   // 1 Nisan 5784
+        {"4/9/2024", "April 9, 2024\n", "             month 14, day 1\n"},    // 1 Nisan 5784
     };
     for (const auto& t : table) {
         const auto r = run_dudav({"-r", "-d", t.day}, dir.path());
         EXPECT_EQ(r.err, "") << t.day;
         EXPECT_EQ(r.status, 0) << t.day;
-        EXPECT_EQ(r.out, report(t.heading, std::string("\nReligious events today ...\n\n") + t.printed))
+        EXPECT_EQ(r.out,
+                  report(t.heading, std::string("\nReligious events today ...\n\n") + t.printed))
             << t.day;
     }
 }
@@ -53,17 +54,19 @@ TEST(LongComments, AreSkippedSilently) {
     const std::string note(150, 'n');
     dir.write("birthday.jul",
               "7/10/1856:Nikola Tesla\n"
-              "# " + note + "\n" +                                  // a text part of 0, a date part of 152
-              "  #:" + note + "\n" +                                // a text part of 151
-              "#" + std::string(126, 'x') + "\n" +                  // exactly a piece and its line end
-              "# " + std::string(300, 'y') + ": not a line\n" +     // three pieces
-              ":  inventor\n");
+              "# " +
+                  note + "\n" +                         // a text part of 0, a date part of 152
+                  "  #:" + note + "\n" +                // a text part of 151
+                  "#" + std::string(126, 'x') + "\n" +  // exactly a piece and its line end
+                  "# " + std::string(300, 'y') + ": not a line\n" +  // three pieces
+                  ":  inventor\n");
     const auto r = run_dudav({"-b", "-d", "7/10/1900"}, dir.path());
     EXPECT_EQ(r.err, "");
     EXPECT_EQ(r.status, 0);
-    EXPECT_EQ(r.out, report("July 10, 1900\n", "\nBorn today ...\n\n"
-                                               "    In 1856, Nikola Tesla\n"
-                                               "                 inventor\n"));
+    EXPECT_EQ(r.out, report("July 10, 1900\n",
+                            "\nBorn today ...\n\n"
+                            "    In 1856, Nikola Tesla\n"
+                            "                 inventor\n"));
 
     const auto t = run_dudav({"-t"}, dir.path());
     EXPECT_EQ(t.err, "");
@@ -86,20 +89,22 @@ std::string identity_compressed(const std::string& text) {
 // line of a plain file does: its diagnostics carry its own line number and
 // the rest of the file is read on.
 TEST(LongCompressedLine, IsReadAsThePlainCopyIs) {
-    const std::string text = "7/10/1856:Nikola Tesla\n"
-                             "7/10/1857:" + std::string(150, 'w') + "\n" +
-                             "7/10/1858:after the long line\n" +
-                             ":  and its continuation\n";
+    const std::string text =
+        "7/10/1856:Nikola Tesla\n"
+        "7/10/1857:" +
+        std::string(150, 'w') + "\n" + "7/10/1858:after the long line\n" +
+        ":  and its continuation\n";
     // The second piece, 33 w's and the line end, is a line of its own.
     const std::string expected_err =
         "Error on line 2: Text part longer than 80 characters\n"
         "Error on line 3: ( expected, scanning 'W'\n"
-        "Error on line 3: Unknown token = 'W'; parsing '" + std::string(33, 'w') + "\n'\n";
-    const std::string expected_out =
-        report("July 10, 1900\n", "\nBorn today ...\n\n"
-                                  "    In 1856, Nikola Tesla\n"
-                                  "    In 1858, after the long line\n"
-                                  "                 and its continuation\n");
+        "Error on line 3: Unknown token = 'W'; parsing '" +
+        std::string(33, 'w') + "\n'\n";
+    const std::string expected_out = report("July 10, 1900\n",
+                                            "\nBorn today ...\n\n"
+                                            "    In 1856, Nikola Tesla\n"
+                                            "    In 1858, after the long line\n"
+                                            "                 and its continuation\n");
     for (const bool packed : {false, true}) {
         TempDir dir;
         dir.write("birthday.jul", packed ? identity_compressed(text) : text);
@@ -120,9 +125,10 @@ TEST(LongCompressedLine, LongestExpansionIsReadInPieces) {
     dir.write("birthday.jul", identity_compressed(text));
     const auto r = run_dudav({"-b", "-d", "7/10/1900"}, dir.path());
     EXPECT_EQ(r.err, "");
-    EXPECT_EQ(r.out, report("July 10, 1900\n", "\nBorn today ...\n\n"
-                                               "    In 1856, Nikola Tesla\n"
-                                               "    In 1858, after it\n"));
+    EXPECT_EQ(r.out, report("July 10, 1900\n",
+                            "\nBorn today ...\n\n"
+                            "    In 1856, Nikola Tesla\n"
+                            "    In 1858, after it\n"));
 }
 
 }  // namespace

@@ -104,24 +104,25 @@ struct Program {
 
 // What a row sets up in its directory, in which the programs run.
 struct Situation {
-    std::string output_arg;           // the output name on the command line
-    std::string output_path;          // the file that receives the data
-    std::optional<std::string> old;   // its contents before the run, if it existed
+    std::string output_arg;          // the output name on the command line
+    std::string output_path;         // the file that receives the data
+    std::optional<std::string> old;  // its contents before the run, if it existed
     mode_t input_mode = 0644;
     bool damaged_input = false;
     RunOptions options;
-    std::string message;              // overrides the row's message where it depends on the setup
+    std::string message;  // overrides the row's message where it depends on the setup
     bool messages_on_stderr = false;
-    std::string twin;                 // another name of the output, which must show the same
+    std::string twin;  // another name of the output, which must show the same
 };
 
 struct Row {
     const char* name;
-    std::function<Situation(const TempDir&, std::vector<std::unique_ptr<Mount>>&, const Program&)> setup;
+    std::function<Situation(const TempDir&, std::vector<std::unique_ptr<Mount>>&, const Program&)>
+        setup;
     int status;
-    std::string message;          // part of the message; "damage": the program's damage message
-    bool replaced;                // the output holds the new data; otherwise it is as it was
-    std::optional<mode_t> mode;   // the mode of the output file afterwards
+    std::string message;         // part of the message; "damage": the program's damage message
+    bool replaced;               // the output holds the new data; otherwise it is as it was
+    std::optional<mode_t> mode;  // the mode of the output file afterwards
 };
 
 Situation existing(const TempDir& dir, const std::string& name, mode_t mode) {
@@ -144,8 +145,8 @@ protected:
         std::string nul_late = text;
         nul_late[nul_late.size() - 10] = '\0';
         programs_ = {
-            {"zoradov", "ZORADOV", ZORADOV_BIN, packed, packed.substr(0, packed.size() * 3 / 5), text,
-             "damaged compressed file (stream ends before its last symbol)"},
+            {"zoradov", "ZORADOV", ZORADOV_BIN, packed, packed.substr(0, packed.size() * 3 / 5),
+             text, "damaged compressed file (stream ends before its last symbol)"},
             {"duzud", "DUZUD", DUZUD_BIN, text, nul_late, packed, "holds a NUL byte"},
         };
     }
@@ -157,48 +158,60 @@ TEST_F(OutputPaths, NoFileIsEverLost) {
     using Mounts = std::vector<std::unique_ptr<Mount>>;
     const mode_t mask = current_umask();
     const Row rows[] = {
-        {"the same path", [](const TempDir&, Mounts&, const Program& p) {
+        {"the same path",
+         [](const TempDir&, Mounts&, const Program& p) {
              Situation s;
              s.output_arg = "in";
              s.output_path = "in";
              s.old = p.input;
              return s;
-         }, 1, "ERROR:  in and in are the same file\n", false, 0644},
-        {"./ and the same name", [](const TempDir&, Mounts&, const Program& p) {
+         },
+         1, "ERROR:  in and in are the same file\n", false, 0644},
+        {"./ and the same name",
+         [](const TempDir&, Mounts&, const Program& p) {
              Situation s;
              s.output_arg = "./in";
              s.output_path = "in";
              s.old = p.input;
              return s;
-         }, 1, "ERROR:  in and ./in are the same file\n", false, 0644},
-        {"a hard link to the input", [](const TempDir& dir, Mounts&, const Program& p) {
+         },
+         1, "ERROR:  in and ./in are the same file\n", false, 0644},
+        {"a hard link to the input",
+         [](const TempDir& dir, Mounts&, const Program& p) {
              Situation s;
              fs::create_hard_link(dir / "in", dir / "hard");
              s.output_arg = "hard";
              s.output_path = "hard";
              s.old = p.input;
              return s;
-         }, 1, "ERROR:  in and hard are the same file\n", false, 0644},
-        {"a symbolic link to the input", [](const TempDir& dir, Mounts&, const Program& p) {
+         },
+         1, "ERROR:  in and hard are the same file\n", false, 0644},
+        {"a symbolic link to the input",
+         [](const TempDir& dir, Mounts&, const Program& p) {
              Situation s;
              fs::create_symlink("in", dir / "sym");
              s.output_arg = "sym";
              s.output_path = "in";
              s.old = p.input;
              return s;
-         }, 1, "ERROR:  in and sym are the same file\n", false, 0644},
-        {"an existing output and a damaged input", [](const TempDir& dir, Mounts&, const Program&) {
+         },
+         1, "ERROR:  in and sym are the same file\n", false, 0644},
+        {"an existing output and a damaged input",
+         [](const TempDir& dir, Mounts&, const Program&) {
              Situation s = existing(dir, "out", 0640);
              s.damaged_input = true;
              return s;
-         }, 1, "damage", false, 0640},
-        {"a full file system", [](const TempDir& dir, Mounts& mounts, const Program&) {
+         },
+         1, "damage", false, 0640},
+        {"a full file system",
+         [](const TempDir& dir, Mounts& mounts, const Program&) {
              dir.mkdir("full");
              mounts.push_back(std::make_unique<Mount>(dir / "full", 0, "size=16k"));
              Situation s;
              if (mounts.back()->mounted()) {
                  s = existing(dir, "full/out", 0644);
-                 s.message = "ERROR:  Couldn't write output file full/out: No space left on device\n";
+                 s.message =
+                     "ERROR:  Couldn't write output file full/out: No space left on device\n";
              } else {
                  // Without the right to mount, a file-size limit fails the
                  // writes the same way.
@@ -207,42 +220,55 @@ TEST_F(OutputPaths, NoFileIsEverLost) {
                  s.message = "ERROR:  Couldn't write output file out: File too large\n";
              }
              return s;
-         }, 1, "", false, 0644},
-        {"a symbolic link as output", [](const TempDir& dir, Mounts&, const Program&) {
+         },
+         1, "", false, 0644},
+        {"a symbolic link as output",
+         [](const TempDir& dir, Mounts&, const Program&) {
              Situation s = existing(dir, "target", 0640);
              fs::create_symlink("target", dir / "link");
              s.output_arg = "link";
              return s;
-         }, 0, "", true, 0640},
-        {"a symbolic link as output and a damaged input", [](const TempDir& dir, Mounts&, const Program&) {
+         },
+         0, "", true, 0640},
+        {"a symbolic link as output and a damaged input",
+         [](const TempDir& dir, Mounts&, const Program&) {
              Situation s = existing(dir, "target", 0640);
              fs::create_symlink("target", dir / "link");
              s.output_arg = "link";
              s.damaged_input = true;
              return s;
-         }, 1, "damage", false, 0640},
-        {"an existing output keeps its mode and owner", [](const TempDir& dir, Mounts&, const Program&) {
+         },
+         1, "damage", false, 0640},
+        {"an existing output keeps its mode and owner",
+         [](const TempDir& dir, Mounts&, const Program&) {
              Situation s = existing(dir, "out", 0604);
-             if (geteuid() == 0 && chown(s.output_path.c_str(), 65534, 65534) != 0) ADD_FAILURE() << "chown";
+             if (geteuid() == 0 && chown(s.output_path.c_str(), 65534, 65534) != 0)
+                 ADD_FAILURE() << "chown";
              return s;
-         }, 0, "", true, 0604},
-        {"a hard-linked output keeps its links", [](const TempDir& dir, Mounts&, const Program&) {
+         },
+         0, "", true, 0604},
+        {"a hard-linked output keeps its links",
+         [](const TempDir& dir, Mounts&, const Program&) {
              Situation s = existing(dir, "out", 0640);
              fs::create_hard_link(dir / "out", dir / "other");
              s.twin = "other";
              return s;
-         }, 0, "", true, 0640},
-        {"a private input gives a private output", [](const TempDir&, Mounts&, const Program&) {
+         },
+         0, "", true, 0640},
+        {"a private input gives a private output",
+         [](const TempDir&, Mounts&, const Program&) {
              Situation s;
              s.output_arg = "new";
              s.output_path = "new";
              s.input_mode = 0600;
              return s;
-         }, 0, "", true, 0600 & ~mask},
-        {"a write-protected output", [](const TempDir& dir, Mounts&, const Program&) {
-             return existing(dir, "out", 0444);
-         }, 1, "ERROR:  Couldn't create output file out: Permission denied\n", false, 0444},
-        {"an unwritable directory", [](const TempDir& dir, Mounts& mounts, const Program&) {
+         },
+         0, "", true, 0600 & ~mask},
+        {"a write-protected output",
+         [](const TempDir& dir, Mounts&, const Program&) { return existing(dir, "out", 0444); }, 1,
+         "ERROR:  Couldn't create output file out: Permission denied\n", false, 0444},
+        {"an unwritable directory",
+         [](const TempDir& dir, Mounts& mounts, const Program&) {
              dir.mkdir("ro");
              Situation s;
              s.output_arg = "ro/out";
@@ -250,12 +276,16 @@ TEST_F(OutputPaths, NoFileIsEverLost) {
              mounts.push_back(std::make_unique<Mount>(dir / "ro", MS_RDONLY, "size=16k"));
              if (mounts.back()->mounted()) {
                  // Read-only even for the superuser.
-                 s.message = "ERROR:  Couldn't create output file ro/out: cannot create a temporary file in ro: "
-                             "Read-only file system\n";
+                 s.message =
+                     "ERROR:  Couldn't create output file ro/out: cannot create a temporary file "
+                     "in ro: "
+                     "Read-only file system\n";
              } else if (geteuid() != 0) {
                  chmod((dir / "ro").c_str(), 0555);
-                 s.message = "ERROR:  Couldn't create output file ro/out: cannot create a temporary file in ro: "
-                             "Permission denied\n";
+                 s.message =
+                     "ERROR:  Couldn't create output file ro/out: cannot create a temporary file "
+                     "in ro: "
+                     "Permission denied\n";
              } else {
                  // The superuser writes into any directory; a path through a
                  // regular file fails for it too.
@@ -264,8 +294,10 @@ TEST_F(OutputPaths, NoFileIsEverLost) {
                  s.message = "ERROR:  Couldn't create output file file/out: Not a directory\n";
              }
              return s;
-         }, 1, "", false, std::nullopt},
-        {"standard output by name", [](const TempDir&, Mounts&, const Program&) {
+         },
+         1, "", false, std::nullopt},
+        {"standard output by name",
+         [](const TempDir&, Mounts&, const Program&) {
              static TempDir elsewhere;  // standard output's file, out of the listing
              Situation s;
              // /dev/fd/1 is /dev/stdout by another name. A program that took
@@ -276,7 +308,8 @@ TEST_F(OutputPaths, NoFileIsEverLost) {
              s.options.stdout_path = s.output_path;
              s.messages_on_stderr = true;
              return s;
-         }, 0, "", true, std::nullopt},
+         },
+         0, "", true, std::nullopt},
     };
 
     for (const Program& p : programs_) {
@@ -290,7 +323,8 @@ TEST_F(OutputPaths, NoFileIsEverLost) {
             write_file(dir / "in", input);  // the same file, links and all
             chmod((dir / "in").c_str(), s.input_mode);
             if (s.old && s.output_path == "in") s.old = input;
-            const std::string out_path = s.output_path[0] == '/' ? s.output_path : dir / s.output_path;
+            const std::string out_path =
+                s.output_path[0] == '/' ? s.output_path : dir / s.output_path;
             const std::set<std::string> before = listing(dir.path());
             struct stat old_st {};
             const bool had_output = stat(out_path.c_str(), &old_st) == 0;
@@ -402,7 +436,8 @@ TEST(OutputSafety, TerminatedRunLeavesTheOldOutput) {
             int status = 0;
             bool ended = false;
             const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-            while (!temp_has_data(dir.path(), "out") && std::chrono::steady_clock::now() < give_up) {
+            while (!temp_has_data(dir.path(), "out") &&
+                   std::chrono::steady_clock::now() < give_up) {
                 if (waitpid(pid, &status, WNOHANG) == pid) {
                     ended = true;
                     break;

@@ -53,7 +53,8 @@ std::string after_banner(const std::string& out) {
 
 // Statistics name the files they count; the two directories differ.
 std::string without(std::string text, const std::string& dir) {
-    for (std::size_t at; (at = text.find(dir)) != std::string::npos;) text.replace(at, dir.size(), "<dir>");
+    for (std::size_t at; (at = text.find(dir)) != std::string::npos;)
+        text.replace(at, dir.size(), "<dir>");
     return text;
 }
 
@@ -132,8 +133,9 @@ TEST(PlainReader, OddLinesPrintTheirGolden) {
         "*:plain entry\n"
         "*:with CR LF\r\n"
         "*:a lone CR\rinside\n"
-        "*:" + std::string(70, 'x') + std::string(1, '\0') + std::string(20, 'y') + "\n" +
-        "7/4" + std::string(1, '\0') + "junk:a zero byte in the date part\n" +
+        "*:" +
+        std::string(70, 'x') + std::string(1, '\0') + std::string(20, 'y') + "\n" + "7/4" +
+        std::string(1, '\0') + "junk:a zero byte in the date part\n" +
         "*:" + std::string(150, 'z') + "\n" +
         "  *  :blanks around the star\n"
         "U( 7 / 10 ) :a weekday rule with blanks\n"

@@ -31,9 +31,9 @@ TEST(Search, CurrentDirectoryWinsOverSearchPath) {
     TempDir dir;
     dir.write("birthday.jul", "7/10/1856:from the current directory\n");
     dir.write("lib/birthday.jul", "7/10/1856:from the search path\n");
-    EXPECT_EQ(run_out({"-b", "-d", "7/10/1900"}, dir, "lib"),
-              banner("DUDAV") + kQuietHeading + born("    In 1856, from the current directory\n") +
-                  "\n");
+    EXPECT_EQ(
+        run_out({"-b", "-d", "7/10/1900"}, dir, "lib"),
+        banner("DUDAV") + kQuietHeading + born("    In 1856, from the current directory\n") + "\n");
 }
 
 TEST(Search, LaterElementWhenEarlierLacksTheFile) {
@@ -167,9 +167,10 @@ TEST(Report, BadLinesAreNumberedPerFileAndCounted) {
               "Error on line 3: Unknown token = ''; parsing '\n"
               "'\n");
     EXPECT_EQ(r.status, 3);
-    EXPECT_EQ(r.out, banner("DUDAV") + kQuietHeading +
-                         born("    In 1856, fine\n             odd letter\n    In 1900, fine too\n") +
-                         kHeading + "\n");
+    EXPECT_EQ(r.out,
+              banner("DUDAV") + kQuietHeading +
+                  born("    In 1856, fine\n             odd letter\n    In 1900, fine too\n") +
+                  kHeading + "\n");
 }
 
 TEST(Statistics, CountsFormatsAndAverages) {
@@ -218,8 +219,9 @@ TEST(Statistics, LargeCountsDoNotWrap) {
 // points at an empty directory, so no file of the user's gets in the way).
 TEST(Search, BundledDirectoryWhenVariableUnset) {
     TempDir dir, home;
-    const auto r = run_dudav({"-t"}, dir.path(),
-                             {{"RUVODOZE", std::nullopt}, {"HOME", home.path()}, {"XDG_DATA_HOME", std::nullopt}});
+    const auto r = run_dudav(
+        {"-t"}, dir.path(),
+        {{"RUVODOZE", std::nullopt}, {"HOME", home.path()}, {"XDG_DATA_HOME", std::nullopt}});
     const std::string first = std::string("  ") + DUDAV_DATA_DIR_FOR_TESTS + "/birthday.jan ... \t";
     EXPECT_NE(r.out.find(first), std::string::npos) << r.out;
     // Set but empty: the current directory only.

@@ -156,7 +156,8 @@ TEST(SkyLinesZone, UnsetTzIsTheSystemZone) {
     struct stat st;
     if (stat("/etc/localtime", &st) != 0) GTEST_SKIP() << "no /etc/localtime";
     TempDir dir;
-    for (const char* suffix : kSuffixes) dir.write(std::string("events.") + suffix, "3/1:unrelated\n");
+    for (const char* suffix : kSuffixes)
+        dir.write(std::string("events.") + suffix, "3/1:unrelated\n");
     for (const std::vector<std::string>& args :
          {std::vector<std::string>{"-e"}, std::vector<std::string>{"-e", "-d", "3/14/2025"}}) {
         const auto unset = run_dudav(args, dir.path(), {{"TZ", std::nullopt}});

@@ -37,7 +37,8 @@ TEST(ToolLongOptions, AnswerWithoutTouchingFiles) {
             EXPECT_EQ(r.out, version);
             EXPECT_EQ(r.status, 0);
         }
-        for (const auto& args : std::vector<std::vector<std::string>>{{"--help"}, {in, out, "--help"}}) {
+        for (const auto& args :
+             std::vector<std::vector<std::string>>{{"--help"}, {in, out, "--help"}}) {
             const auto r = run_program(tool.path, args);
             EXPECT_EQ(r.out.rfind(usage, 0), 0u) << r.out;
             EXPECT_EQ(r.err, "");

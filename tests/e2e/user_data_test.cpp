@@ -38,15 +38,16 @@ TEST(UserData, UserBirthdayFileReplacesBundledForItsMonthOnly) {
     const std::string mine = home.path() + "/.local/share/dudav";
     home.write(".local/share/dudav/birthday.jul", "7/10/1930:Grandmother\n");
     const auto b = run_dudav({"-b", "-d", "7/10/1900"}, cwd.path(), user_env(home.path()));
-    EXPECT_EQ(b.out, banner("DUDAV") + kHeading + "\nBorn today ...\n\n    In 1930, Grandmother\n\n");
+    EXPECT_EQ(b.out,
+              banner("DUDAV") + kHeading + "\nBorn today ...\n\n    In 1930, Grandmother\n\n");
 
     const auto t = run_dudav({"-t"}, cwd.path(), user_env(home.path()));
     EXPECT_EQ(t.status, 0);
     EXPECT_NE(t.out.find("  " + mine + "/birthday.jul ... \t1 entries.\n"), std::string::npos)
         << t.out;
     EXPECT_EQ(t.out.find(kData + "/birthday.jul"), std::string::npos) << t.out;
-    for (const char* bundled : {"/birthday.jun ... \t", "/birthday.aug ... \t", "/events.jul ... \t",
-                                "/religion ...  \t"})
+    for (const char* bundled : {"/birthday.jun ... \t", "/birthday.aug ... \t",
+                                "/events.jul ... \t", "/religion ...  \t"})
         EXPECT_NE(t.out.find("  " + kData + bundled), std::string::npos) << bundled;
 }
 

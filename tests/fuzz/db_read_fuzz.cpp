@@ -45,15 +45,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     std::string file;
     switch (mode & 3) {
-        case 0: break;
-        case 1: {
-            const std::uint32_t fs = (mode & 8) ? in.u32() : 0;
-            const auto n = static_cast<std::uint32_t>(in.rest_size());
-            file = fuzz::header(fuzz::identity_code(), (mode & 8) ? fs : n, 0);
-            break;
-        }
-        case 2: file = "\x06\x09\x19\x58"; break;
-        case 3: file = fuzz::header_from_pairs(in); break;
+    case 0: break;
+    case 1: {
+        const std::uint32_t fs = (mode & 8) ? in.u32() : 0;
+        const auto n = static_cast<std::uint32_t>(in.rest_size());
+        file = fuzz::header(fuzz::identity_code(), (mode & 8) ? fs : n, 0);
+        break;
+    }
+    case 2: file = "\x06\x09\x19\x58"; break;
+    case 3: file = fuzz::header_from_pairs(in); break;
     }
     file.append(reinterpret_cast<const char*>(in.rest()), in.rest_size());
     fuzz::write_whole_file(database_path, file);

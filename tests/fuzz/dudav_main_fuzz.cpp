@@ -41,8 +41,8 @@ void make_fixture(const std::string& dir) {
     // The events of every year, stored compressed: with the identity code
     // the stream is the text itself.
     const std::string text = "*: Every day\nJ12/25: Julian Christmas\nH1/15: Passover\n";
-    std::string packed = fuzz::header(fuzz::identity_code(),
-                                      static_cast<std::uint32_t>(text.size()), 0);
+    std::string packed =
+        fuzz::header(fuzz::identity_code(), static_cast<std::uint32_t>(text.size()), 0);
     packed += text;
     fuzz::write_whole_file(dir + "/events.oth", packed);
     fuzz::write_whole_file(dir + "/religion", "E: Easter\nHF7/10: A fast\nH7/1: New Year\n");

@@ -10,8 +10,8 @@
 
 #include "db/parser.h"
 #include "db/zozodud.h"
-#include "runstate/error.h"
 #include "fuzz_support.h"
+#include "runstate/error.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     fuzz::discard_stdout();

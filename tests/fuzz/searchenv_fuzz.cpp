@@ -5,8 +5,8 @@
 // unset (the bundled database is searched then). The working directory
 // holds a readable file, a directory and a file nobody may read, under
 // names the mutator finds in the seeds.
-#include <sys/stat.h>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <string>

@@ -25,8 +25,8 @@ namespace {
 std::string read_all(std::string& file, std::size_t size, bool fast) {
     dudav::zozodud_reset();
     // fmemopen refuses an empty buffer; /dev/null is the empty file then.
-    std::FILE* f = file.empty() ? std::fopen("/dev/null", "rb")
-                                : fmemopen(file.data(), file.size(), "rb");
+    std::FILE* f =
+        file.empty() ? std::fopen("/dev/null", "rb") : fmemopen(file.data(), file.size(), "rb");
     if (f == nullptr) __builtin_trap();
     std::string lines;
     if (dudav::zozodud_open(f)) {

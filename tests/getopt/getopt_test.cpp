@@ -47,8 +47,8 @@ TEST_P(GetoptTest, ScansLettersArgumentsAndPositions) {
     std::vector<Step> seen;
     for (std::size_t i = 0; i < c.steps.size() + 2; ++i) {
         const int r = getopt(static_cast<int>(storage.size()), argv.data(), "bBd:D:eEm:M:pPrRtT");
-        seen.push_back({r, opts::optarg && (r == 'd' || r == 'm') ? opts::optarg : "",
-                        opts::optind});
+        seen.push_back(
+            {r, opts::optarg && (r == 'd' || r == 'm') ? opts::optarg : "", opts::optind});
         if (r == -1) break;
     }
     const std::string err = testing::internal::GetCapturedStderr();
@@ -80,10 +80,11 @@ INSTANTIATE_TEST_SUITE_P(
         Case{{"-xb"}, {{'?', "", 1}, {'b', "", 2}, {-1, "", 2}}, "ERROR - unknown option:  x\n"},
         Case{{"-:"}, {{'?', "", 2}, {-1, "", 2}}, "ERROR - unknown option:  :\n"},
         // "--" is the letter "-", which is not an option here.
-        Case{{"--", "-b"}, {{'?', "", 2}, {'b', "", 3}, {-1, "", 3}}, "ERROR - unknown option:  -\n"},
+        Case{{"--", "-b"},
+             {{'?', "", 2}, {'b', "", 3}, {-1, "", 3}},
+             "ERROR - unknown option:  -\n"},
         // A lone "-" or a plain word ends the options and stays unscanned.
-        Case{{"-", "-b"}, {{-1, "", 1}}, ""},
-        Case{{"foo", "-b"}, {{-1, "", 1}}, ""},
+        Case{{"-", "-b"}, {{-1, "", 1}}, ""}, Case{{"foo", "-b"}, {{-1, "", 1}}, ""},
         Case{{"-b", "foo", "-e"}, {{'b', "", 2}, {-1, "", 2}}, ""}));
 
 TEST(GetoptError, SilentWhenOpterrIsZero) {

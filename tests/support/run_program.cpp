@@ -60,7 +60,8 @@ RunResult run_program(const std::string& program, const std::vector<std::string>
         dup2(err_fd, 2);
         if (!options.cwd.empty() && chdir(options.cwd.c_str()) != 0) _exit(126);
         if (options.cpu_seconds > 0) {
-            const rlimit cpu{static_cast<rlim_t>(options.cpu_seconds), static_cast<rlim_t>(options.cpu_seconds)};
+            const rlimit cpu{static_cast<rlim_t>(options.cpu_seconds),
+                             static_cast<rlim_t>(options.cpu_seconds)};
             setrlimit(RLIMIT_CPU, &cpu);
         }
         if (options.file_size_limit >= 0) {
@@ -69,8 +70,10 @@ RunResult run_program(const std::string& program, const std::vector<std::string>
             setrlimit(RLIMIT_FSIZE, &size);
         }
         for (const auto& [name, value] : options.env) {
-            if (value) setenv(name.c_str(), value->c_str(), 1);
-            else unsetenv(name.c_str());
+            if (value)
+                setenv(name.c_str(), value->c_str(), 1);
+            else
+                unsetenv(name.c_str());
         }
         std::vector<char*> argv;
         argv.push_back(const_cast<char*>(program.c_str()));

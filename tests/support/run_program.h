@@ -9,18 +9,18 @@ namespace testsupport {
 struct RunResult {
     std::string out;
     std::string err;
-    int status = -1;  // exit status, or 128 + signal number
+    int status = -1;      // exit status, or 128 + signal number
     long max_rss_kb = 0;  // peak resident memory of the run
 };
 
 struct RunOptions {
-    std::string cwd;                                         // empty: inherit
+    std::string cwd;                                        // empty: inherit
     std::map<std::string, std::optional<std::string>> env;  // nullopt: unset the variable
     std::string stdin_data;
-    bool close_stdout = false;                               // start with fd 1 closed
-    std::string stdout_path;                                 // redirect fd 1 to this file
-    long cpu_seconds = 0;                                    // RLIMIT_CPU when not 0
-    long file_size_limit = -1;                               // RLIMIT_FSIZE in bytes when >= 0
+    bool close_stdout = false;  // start with fd 1 closed
+    std::string stdout_path;    // redirect fd 1 to this file
+    long cpu_seconds = 0;       // RLIMIT_CPU when not 0
+    long file_size_limit = -1;  // RLIMIT_FSIZE in bytes when >= 0
 };
 
 // Runs a program with the given arguments (argv[0] is the program path) and

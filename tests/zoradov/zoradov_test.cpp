@@ -22,10 +22,9 @@ using Codes = std::map<int, std::string>;  // byte value -> code as a bit string
 
 // A compressed file: the header with the given code table, then the codes of
 // the symbols packed most significant bit first, zero padding.
-std::string compressed(const std::vector<int>& symbols, const Codes& codes,
-                       long file_size = -1) {
-    const std::uint32_t n =
-        file_size < 0 ? static_cast<std::uint32_t>(symbols.size()) : static_cast<std::uint32_t>(file_size);
+std::string compressed(const std::vector<int>& symbols, const Codes& codes, long file_size = -1) {
+    const std::uint32_t n = file_size < 0 ? static_cast<std::uint32_t>(symbols.size())
+                                          : static_cast<std::uint32_t>(file_size);
     dudav::compressed_header h;
     h.file_size = n;
     for (const auto& [sym, bits] : codes) {
@@ -84,9 +83,11 @@ TEST(Zoradov, UnusableInputLeavesTheOutputAlone) {
     const Case cases[] = {
         {plain, "ERROR:  This file wasn't compressed by DUZUD. (" + plain + ")\n"},
         {tiny, "ERROR:  This file wasn't compressed by DUZUD. (" + tiny + ")\n"},
-        {dir / "missing", "ERROR:  " + (dir / "missing") + " -- File not found! (No such file or directory)\n"},
+        {dir / "missing",
+         "ERROR:  " + (dir / "missing") + " -- File not found! (No such file or directory)\n"},
         {dir.path(), "ERROR:  " + dir.path() + " -- File not found! (Is a directory)\n"},
-        {dir / "loop", "ERROR:  " + (dir / "loop") + " -- File not found! (Too many levels of symbolic links)\n"},
+        {dir / "loop",
+         "ERROR:  " + (dir / "loop") + " -- File not found! (Too many levels of symbolic links)\n"},
     };
     std::filesystem::create_symlink("loop", dir / "loop");
     for (const Case& c : cases) {
@@ -168,13 +169,20 @@ TEST(Zoradov, DamagedFilesExitOneAndLeaveTheOutputAsItWas) {
         {"stream shorter than file_size", short_stream, "stream ends before its last symbol"},
         {"huge file_size", compressed(symbols_of("ab\n"), small, 0xFFFFFFFFL),
          "stream ends before its last symbol"},
-        {"no prefix code", compressed({'a'}, {{'a', "0"}, {'b', "01"}}), "code table is not a prefix code"},
+        {"no prefix code", compressed({'a'}, {{'a', "0"}, {'b', "01"}}),
+         "code table is not a prefix code"},
         {"17-bit code", compressed({'a'}, {{'a', "0"}, {'b', "10000000000000000"}}),
          "code longer than 16 bits"},
         {"zero byte", compressed({'a', 0, '\n'}, {{'a', "1"}, {0, "01"}, {'\n', "00"}}),
          "zero byte inside a line"},
         {"expanded line over 255 characters",
-         compressed([] { std::vector<int> v(128, 0xE2); v.push_back('\n'); return v; }(), small),
+         compressed(
+             [] {
+                 std::vector<int> v(128, 0xE2);
+                 v.push_back('\n');
+                 return v;
+             }(),
+             small),
          "expanded line too long"},
         {"decoded line over 255 characters", compressed(symbols_of(std::string(300, 'a')), small),
          "decoded line too long"},
@@ -208,14 +216,15 @@ TEST(Zoradov, OutputProblemsAreReported) {
     TempDir dir;
     const std::string in = dir.write("in.z", compressed(symbols_of("ab\nba\n"), small));
     auto r = run_program(ZORADOV_BIN, {in, dir / "no/such/dir/out"});
-    EXPECT_EQ(r.out, banner("ZORADOV") + "ERROR:  Couldn't create output file " + (dir / "no/such/dir/out") +
-                         ": cannot create a temporary file in " + (dir / "no/such/dir") +
-                         ": No such file or directory\n");
+    EXPECT_EQ(r.out, banner("ZORADOV") + "ERROR:  Couldn't create output file " +
+                         (dir / "no/such/dir/out") + ": cannot create a temporary file in " +
+                         (dir / "no/such/dir") + ": No such file or directory\n");
     EXPECT_EQ(r.status, 1);
 
     const std::string sub = dir.mkdir("sub");
     r = run_program(ZORADOV_BIN, {in, sub});
-    EXPECT_EQ(r.out, banner("ZORADOV") + "ERROR:  Couldn't create output file " + sub + ": Is a directory\n");
+    EXPECT_EQ(r.out, banner("ZORADOV") + "ERROR:  Couldn't create output file " + sub +
+                         ": Is a directory\n");
     EXPECT_EQ(r.status, 1);
     EXPECT_TRUE(std::filesystem::is_empty(sub));
 
@@ -223,19 +232,24 @@ TEST(Zoradov, OutputProblemsAreReported) {
     // is written, though its temporary file cannot take all of its name.
     const std::string too_long = dir / std::string(300, 'x');
     r = run_program(ZORADOV_BIN, {in, too_long});
-    EXPECT_EQ(r.out, banner("ZORADOV") + "ERROR:  Couldn't create output file " + too_long + ": File name too long\n");
+    EXPECT_EQ(r.out, banner("ZORADOV") + "ERROR:  Couldn't create output file " + too_long +
+                         ": File name too long\n");
     EXPECT_EQ(r.status, 1);
     const std::string longest = dir / std::string(255, 'x');
     r = run_program(ZORADOV_BIN, {in, longest});
     EXPECT_EQ(r.status, 0) << r.out;
     EXPECT_EQ(read_file(longest), "ab\nba\n");
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), std::filesystem::directory_iterator()), 3);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()),
+                            std::filesystem::directory_iterator()),
+              3);
 
     if (exists("/dev/full")) {
         // A device is written in place, so the messages keep out of its data.
         r = run_program(ZORADOV_BIN, {in, "/dev/full"});
         EXPECT_EQ(r.out, "");
-        EXPECT_EQ(r.err, banner("ZORADOV") + "ERROR:  Couldn't write output file /dev/full: No space left on device\n");
+        EXPECT_EQ(r.err,
+                  banner("ZORADOV") +
+                      "ERROR:  Couldn't write output file /dev/full: No space left on device\n");
         EXPECT_EQ(r.status, 1);
         struct stat st;
         EXPECT_EQ(stat("/dev/full", &st), 0);  // a device is never removed
