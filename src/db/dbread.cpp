@@ -280,13 +280,7 @@ public:
 
     void set(std::int32_t day) {
         // Most lines are evaluated on the day the line before was.
-        if (day == today) return;
-        const date g = gregorian_from_absolute(day);
-        today = day;
-        local->tm_year = g.year - 1900;
-        local->tm_mon = g.month - 1;
-        local->tm_mday = g.day;
-        if (mo_day_all_) mo_day = g.day;
+        if (day != today) set_reported_day(gregorian_from_absolute(day), mo_day_all_);
     }
 
 private:

@@ -465,16 +465,6 @@ long_options take_long_options(int& argc, char** argv, const char* letters) {
 
 // ------------------------------------------------- reports of several days
 
-// The reported day moved to day of a report of several days: the day
-// itself, its clock reading and, under "-m all", its day of the month.
-void report_day_is(date day, bool mo_day_all) {
-    today = absolute_from_gregorian(day);
-    local->tm_mon = day.month - 1;
-    local->tm_mday = day.day;
-    local->tm_year = day.year - 1900;
-    if (mo_day_all) mo_day = day.day;
-}
-
 // No day of a report goes past the last one the calendars handle exactly.
 int days_within_range(int n_days) {
     return today + (n_days - 1) > last_exact_day ? static_cast<int>(last_exact_day - today + 1)
@@ -488,7 +478,7 @@ void print_days(int n_days, const section_switches& sw, bool mo_day_all, bool da
     for (int i = 0; i < reader.size(); ++i) {
         day_report r = reader.build(i, sw);
         r.calendar_line = dates;
-        report_day_is(r.day, mo_day_all);
+        set_reported_day(r.day, mo_day_all);
         print_day_report(r);
     }
 }
@@ -535,7 +525,7 @@ void write_json_days(int n_days, const section_switches& sw, bool mo_day_all, bo
     for (int i = 0; i < reader.size(); ++i) {
         day_report r = reader.build(i, sw);
         r.calendar_line = dates;
-        report_day_is(r.day, mo_day_all);
+        set_reported_day(r.day, mo_day_all);
         days.push_back(day_json(r));
     }
     json_days_so_far = nullptr;
@@ -548,7 +538,7 @@ void write_ics_days(int n_days, const section_switches& sw, bool mo_day_all, std
     std::vector<day_report> days;
     for (int i = 0; i < reader.size(); ++i) {
         days.push_back(reader.build(i, sw));
-        report_day_is(days.back().day, mo_day_all);
+        set_reported_day(days.back().day, mo_day_all);
     }
     std::fputs(ics_document(days, stamp).c_str(), stdout);
 }
@@ -694,15 +684,11 @@ int dudav_main(int argc, char** argv) {
             return end_before_report(format, n_errors);
         }
     }
+    // The chosen day is written back into the copy of the clock's reading,
+    // which the evaluator reads; without -d it is the clock's day already.
     const date dtoday = gregorian_from_absolute(today);
-    if (date_specified) {
-        today = absolute_from_gregorian(dtoday);
-        local->tm_mon = dtoday.month - 1;
-        local->tm_mday = dtoday.day;
-        local->tm_year = dtoday.year - 1900;
-    }
     const bool mo_day_all = mo_day == mo_day_of_reported_day;
-    if (mo_day_all) mo_day = static_cast<std::int16_t>(local->tm_mday);
+    set_reported_day(dtoday, mo_day_all);
 
     if (n_errors != 0) return end_before_report(format, n_errors);
     DUDAV_CHECK(today > 0, "dudav");

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <ctime>
 
+#include "calendar/date.h"
+
 namespace dudav {
 
 // The reported day as an absolute day; 0 in statistics mode.
@@ -20,6 +22,10 @@ extern std::int16_t mo_day;
 extern std::int16_t testing;
 // Number of the database line being read; 0 before the first line of a run.
 extern std::int32_t line_no;
+
+// Makes the Gregorian day the reported day: today and the date fields of
+// *local, which must be set; under "-m all" (mo_day_of_day) also mo_day.
+void set_reported_day(date day, bool mo_day_of_day);
 
 // Back to the state at program start.
 void runstate_reset();
