@@ -29,6 +29,10 @@ std::string& file_being_read() {
     return path;
 }
 
+const char* eclipse_note(const sky_instant& s) {
+    return s.eclipse == 0 ? nullptr : s.eclipse == 2 ? "eclipse possible" : "eclipse";
+}
+
 std::vector<sky_instant> sky_instants(date day) {
     // The text lines of print_season_and_moon_lines are made from these, so
     // every form of the report shows the same instants.
@@ -39,7 +43,6 @@ std::vector<sky_instant> sky_instants(date day) {
         local_instant(sol_equi(static_cast<std::int16_t>(season), day.year), day, s.ut, s.local)) {
         s.name = sol_equi_str[season];
         s.margin_minutes = 15;
-        s.eclipse_note = nullptr;
         s.eclipse = 0;
         found.push_back(s);
     }
@@ -52,7 +55,6 @@ std::vector<sky_instant> sky_instants(date day) {
         if (!local_instant(jd, day, s.ut, s.local)) continue;
         s.name = moon_phasestr[i];
         s.margin_minutes = 2;
-        s.eclipse_note = eclipse == 0 ? nullptr : eclipse == 2 ? "eclipse possible" : "eclipse";
         s.eclipse = eclipse;
         found.push_back(s);
     }

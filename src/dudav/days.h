@@ -37,13 +37,16 @@ struct day_report {
 
 // A season or moon-phase instant of the reported day, as its line shows it.
 struct sky_instant {
-    const char* name;          // "Spring Equinox", "Full Moon", ...
-    int margin_minutes;        // 15 for a season, 2 for a phase of the moon
-    std::int64_t ut;           // universal time, seconds since 1970, to the minute
-    std::tm local;             // the local clock at that instant, zone included
-    const char* eclipse_note;  // null, "eclipse" or "eclipse possible"
-    std::uint16_t eclipse;     // as the moon's phases give it: 0 none, 2 possible
+    const char* name;       // "Spring Equinox", "Full Moon", ...
+    int margin_minutes;     // 15 for a season, 2 for a phase of the moon
+    std::int64_t ut;        // universal time, seconds since 1970, to the minute
+    std::tm local;          // the local clock at that instant, zone included
+    std::uint16_t eclipse;  // as the moon's phases give it: 0 none, 2 possible
 };
+
+// The eclipse note of an instant as words: null, "eclipse" or "eclipse
+// possible".
+const char* eclipse_note(const sky_instant& s);
 
 // The instants whose lines the events section of the day prints, in order.
 std::vector<sky_instant> sky_instants(date day);

@@ -5,6 +5,7 @@
 #include <map>
 
 #include "calendar/gregoria.h"
+#include "dudav/local_clock.h"
 
 namespace dudav {
 
@@ -106,15 +107,12 @@ void write_entries(calendar_writer& w, const entry_list* list, const char* categ
 
 void write_sky(calendar_writer& w, date day) {
     for (const sky_instant& s : sky_instants(day)) {
-        const int hour12 = s.local.tm_hour < 12    ? s.local.tm_hour
-                           : s.local.tm_hour == 12 ? 12
-                                                   : s.local.tm_hour - 12;
+        const clock_reading r = twelve_hour_reading(s.local);
+        const char* note = eclipse_note(s);
         char reading[96];
-        std::snprintf(
-            reading, sizeof reading, "%d:%.2d %s %s +/- %d mins%s%s%s", hour12, s.local.tm_min,
-            s.local.tm_hour < 12 ? "am" : "pm", s.local.tm_zone != nullptr ? s.local.tm_zone : "",
-            s.margin_minutes, s.eclipse_note != nullptr ? " (" : "",
-            s.eclipse_note != nullptr ? s.eclipse_note : "", s.eclipse_note != nullptr ? ")" : "");
+        std::snprintf(reading, sizeof reading, "%d:%.2d %s %s +/- %d mins%s%s%s", r.hour, r.minute,
+                      r.suffix, r.zone.c_str(), s.margin_minutes, note != nullptr ? " (" : "",
+                      note != nullptr ? note : "", note != nullptr ? ")" : "");
         w.begin_event(uid_of(std::string("sky\n") + ics_date(day) + '\n' + s.name));
         w.line("DTSTART:" + ics_utc(s.ut));
         w.line("DTEND:" + ics_utc(s.ut));

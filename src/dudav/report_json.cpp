@@ -69,9 +69,9 @@ void write_sky(json_writer& w, date day) {
         w.string(s.local.tm_zone != nullptr ? s.local.tm_zone : "");
         w.key("margin_minutes");
         w.number(s.margin_minutes);
-        if (s.eclipse_note != nullptr) {
+        if (const char* note = eclipse_note(s); note != nullptr) {
             w.key("eclipse");
-            w.string(s.eclipse_note);
+            w.string(note);
         }
         w.end_object();
     }
