@@ -150,13 +150,34 @@ std::size_t decompress_blanks(const char* in_line, char* out_line, std::size_t o
     return n;
 }
 
+std::size_t take_decoded_lines(std::FILE* fil, const char*& text) {
+    text = nullptr;
+    std::size_t len = 0;
+    if (zozodud_damage != nullptr || !next_block_lines(fil, text, len)) return 0;
+    return len;
+}
+
 std::size_t get_decompressed_line(char* buf, std::size_t size, std::FILE* fil) {
     if (buf != nullptr && size > 0) buf[0] = '\0';
     if (zozodud_damage != nullptr) return 0;
-    char work[decode_buffer_size];
+    if (buf == nullptr || size == 0) return 0;
+    // A line decoded ahead in a block is the line the expansion below
+    // would give, and too long for buf exactly when it would be.
+    char* text = nullptr;
     std::size_t len = 0;
+    if (next_block_line(fil, text, len)) {
+        if (len >= size) {
+            damage("expanded line too long");
+            return 0;
+        }
+        std::memcpy(buf, text, len);
+        buf[len] = '\0';
+        return len;
+    }
+    next_line_alone = false;
+    char work[decode_buffer_size];
     std::size_t len1 = 0;
-    if (buf != nullptr && size > 0) {
+    {
         expansion ex{buf, size};
         len = decode_line_by_tables(fil, work, ex);
         // The rest of the line, from where the expansion on the way stopped.
@@ -211,19 +232,25 @@ char piece[line_size];
 // piece is then one bad line (or a few), diagnosed under its own number,
 // and not the end of the file. A decoded line holds fewer than
 // decode_buffer_size symbols, each one or two characters, so it always fits.
+// A line decoded ahead in a block is handed out where it lies.
 char expanded[2 * decode_buffer_size];
+char* expanded_text = expanded;
 std::size_t expanded_pos = 0;
 std::size_t expanded_len = 0;
 
 bool next_expanded_piece(std::FILE* fil, line_view& line) {
     if (expanded_pos == expanded_len) {
         expanded_pos = expanded_len = 0;
-        if (!get_line(expanded, sizeof expanded, fil)) return false;
-        expanded_len = std::strlen(expanded);
+        if (!next_block_line(fil, expanded_text, expanded_len)) {
+            expanded_text = expanded;
+            expanded_len = 0;
+            if (!get_line(expanded, sizeof expanded, fil)) return false;
+            expanded_len = std::strlen(expanded);
+        }
     }
     // In place: the reader may end a part of this piece with a zero byte,
     // which leaves the pieces after it as they are.
-    line.text = expanded + expanded_pos;
+    line.text = expanded_text + expanded_pos;
     line.len = std::min(expanded_len - expanded_pos, line_size - 1);
     expanded_pos += line.len;
     return true;

@@ -41,6 +41,12 @@ std::size_t next_decompressed_line(std::FILE* input, char* line);
 // included). A line that does not fit is cut off and marks the file damaged.
 std::size_t decompress_blanks(const char* in_line, char* out_line, std::size_t out_size);
 std::size_t get_decompressed_line(char* buf, std::size_t size, std::FILE* fil);
+// The lines decoded ahead, all at once: the characters of as many whole
+// lines as get_decompressed_line would give one by one with a buffer of
+// decode_buffer_size bytes, each with its line feed, valid until the next
+// call. 0 when there are none at hand: get_decompressed_line then decodes
+// the next line.
+std::size_t take_decoded_lines(std::FILE* fil, const char*& text);
 // Next line into buf (size bytes, at least 128): 1, or 0 at the end of the
 // data or at the first damage. Plain lines come in pieces of at most
 // size - 1 characters with a CR before LF dropped.

@@ -93,11 +93,101 @@ struct expansion {
     std::size_t symbols = 0;
 };
 
-// Forgets the decoding tables of the previous code table and the bits read
-// ahead from the previous file.
+// Forgets the decoding tables of the previous code table, the bits read
+// ahead from the previous file and the lines decoded ahead in blocks.
 void forget_tables();
 // Decodes the next line into line (still blank-coded) through the decoding
 // tables, expanding it into ex on the way.
 std::size_t decode_line_by_tables(std::FILE* input, char* line, expansion& ex);
+
+// ---------------------------------------------------------- decoding tables
+//
+// Shared by the line decoder and the block decoder. An entry of `runs`
+// resolves the whole symbols at the front of the next first_bits bits:
+// byte 0 holds the bits they take (low five bits) and the flag run_plain,
+// bytes 1 to 6 up to run_chars expanded characters, byte 7 the characters
+// (low half) and the symbols (high half). A run never holds a CR or a zero
+// byte and ends at a line feed; run_plain marks the runs without one. An
+// entry without symbols sends the next symbol the careful way.
+inline constexpr unsigned first_bits = 11;
+inline constexpr std::size_t first_size = std::size_t{1} << first_bits;
+inline constexpr unsigned longest_code = 16;
+inline constexpr unsigned second_bits = longest_code - first_bits;
+inline constexpr std::size_t second_size = std::size_t{1} << second_bits;
+inline constexpr unsigned run_chars = 6;
+inline constexpr std::uint64_t run_plain = 0x80;
+inline constexpr std::uint64_t run_unfilled = 0;
+inline constexpr std::uint64_t run_with_symbols = std::uint64_t{1} << 60;
+
+extern std::uint64_t runs[first_size];
+// One symbol: the byte in the low 8 bits and its code length above them;
+// or, with second_level, the tree node reached after first_bits bits, whose
+// rows in second_symbols resolve the rest of the code.
+inline constexpr std::uint16_t second_level = 0x8000;
+extern std::uint16_t first_symbols[first_size];
+extern std::uint16_t second_symbols[(max_inner_node + 1) * second_size];
+extern bool second_built[max_inner_node + 1];
+
+inline unsigned run_bits(std::uint64_t e) { return static_cast<unsigned>(e) & 0x1Fu; }
+// Fills the entry of runs at index on its first use and returns it.
+std::uint64_t fill_run(std::size_t index);
+void build_second(unsigned node);
+
+// The symbol at the front of `window` (its top longest_code bits), as
+// byte | code length << 8.
+inline unsigned symbol_at(std::uint64_t window) {
+    const std::uint16_t e = first_symbols[window >> (64 - first_bits)];
+    if ((e & second_level) == 0) return e;
+    const unsigned node = e & 0xFFu;
+    if (!second_built[node]) build_second(node);
+    const std::size_t rest = (window >> (64 - longest_code)) & (second_size - 1);
+    return second_symbols[std::size_t{node} * second_size + rest];
+}
+
+// Builds the tables for the current tree on first use. False when the tree
+// is none build_decomp_tree makes: the bitwise walk reads it then.
+bool tables_for_tree();
+// Whether every line of the current code ends at its line feed and nowhere
+// else, as in every file duzud writes: no symbol decodes to a CR or a zero
+// byte or expands to one or to a line feed, and no slot of the tree is
+// empty. Only then are lines decoded ahead in blocks.
+bool code_ends_lines_plainly();
+
+// The bit buffer: its next bit is bit 63, bit_count of them are the
+// stream's. Only whole bytes are loaded, so bit_count % 8 bits of the byte
+// being decoded are left, and the bytes loaded are still in the block buffer
+// just before plain_pos (a refill keeps them), so that the position of the
+// next bit is plain_pos * 8 - bit_count.
+extern std::uint64_t bit_buffer;
+extern unsigned bit_count;
+extern bool stream_ended;  // the file has no more blocks to give
+// Starts over when input is another file than the one the bits came from.
+void read_bits_of(std::FILE* input);
+// Refills the block buffer, keeping the bytes in the bit buffer.
+bool refill_keeping_bits(std::FILE* input);
+// Moves the bit buffer to a position in the block buffer, in bits.
+void seek_bits(std::size_t bit);
+
+inline std::uint64_t big_endian_word(const char* p) {
+    std::uint64_t w;
+    __builtin_memcpy(&w, p, sizeof w);
+    return __builtin_bswap64(w);
+}
+
+// ------------------------------------------------------------ block decoder
+//
+// For a code that ends lines plainly, many lines are decoded at once into a
+// block of text; these hand them out.
+
+// The next line decoded ahead, expanded, with its line feed (at most 255
+// characters): false when none is at hand and none can be decoded now, as
+// near the end of the data; get_line then decodes a line at a time.
+bool next_block_line(std::FILE* input, char*& text, std::size_t& len);
+// The lines of the block not handed out yet, as one text.
+bool next_block_lines(std::FILE* input, const char*& text, std::size_t& len);
+void forget_blocks();
+// The next line is to be decoded a line at a time (a block found it longer
+// than a block line may be).
+extern bool next_line_alone;
 
 }  // namespace dudav::zozodud_detail

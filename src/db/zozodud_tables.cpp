@@ -5,11 +5,11 @@
 // first-level cache: the lookup of runs is 16 KiB, the single symbols 4 KiB,
 // and the second level for codes of 12 to 16 bits is touched only by them.
 //
-// A run never holds a line feed, a carriage return or a zero byte, so the
-// common lookup needs no test per character; those symbols, codes longer
-// than 11 bits, and everything near a limit (the end of the data, of the
-// line or of the caller's buffer) are taken one symbol at a time with the
-// rules of the bitwise walk.
+// A run never holds a carriage return or a zero byte and ends at a line
+// feed, so the common lookup needs no test per character; line feeds, those
+// symbols, codes longer than 11 bits, and everything near a limit (the end
+// of the data, of the line or of the caller's buffer) are taken one symbol
+// at a time with the rules of the bitwise walk.
 #include "db/zozodud.h"
 
 #include <algorithm>
@@ -19,43 +19,20 @@
 
 namespace dudav::zozodud_detail {
 
-namespace {
-
-constexpr unsigned first_bits = 11;
-constexpr std::size_t first_size = std::size_t{1} << first_bits;
-constexpr unsigned longest_code = 16;
-constexpr unsigned second_bits = longest_code - first_bits;
-constexpr std::size_t second_size = std::size_t{1} << second_bits;
-
-// A run: the bits it takes in byte 0 (where a shift by the whole entry
-// finds them: the next lookup waits for that shift), up to run_chars
-// expanded characters in bytes 1 to 6, and in byte 7 the characters (low
-// half) and the symbols (high half). No symbols: the next symbol takes the
-// careful way.
-constexpr unsigned run_chars = 6;
 std::uint64_t runs[first_size];
-
-unsigned run_bits(std::uint64_t e) { return static_cast<unsigned>(e) & 0x3Fu; }
-// Every entry with symbols is at least this.
-constexpr std::uint64_t run_with_symbols = std::uint64_t{1} << 60;
-
-// One symbol: the byte in the low 8 bits and its code length above them;
-// or, with second_level, the tree node reached after first_bits bits, whose
-// rows in second_symbols resolve the rest of the code.
-constexpr std::uint16_t second_level = 0x8000;
 std::uint16_t first_symbols[first_size];
 std::uint16_t second_symbols[(max_inner_node + 1) * second_size];
+bool second_built[max_inner_node + 1];
+
+std::uint64_t bit_buffer = 0;
+unsigned bit_count = 0;
+bool stream_ended = false;
+
+namespace {
 
 bool tables_ready = false;
 bool tree_sound = true;
-
-// The bit buffer: its next bit is bit 63, bit_count of them are the stream's.
-// Only whole bytes are loaded, so bit_count % 8 bits of the byte being
-// decoded are left. The bits below bit_count are zero or the stream's next
-// bits, so loading them again with an OR leaves them as they are.
-std::uint64_t bit_buffer = 0;
-unsigned bit_count = 0;
-bool stream_ended = false;  // the file has no more blocks to give
+bool plain_line_ends = false;
 std::FILE* bits_file = nullptr;
 
 void forget_bits() {
@@ -93,6 +70,23 @@ bool sound_below(unsigned node, unsigned depth) {
     return true;
 }
 
+// Whether a leaf of the symbol decodes only where a line of the file may
+// hold it. An empty slot holds 0 and so decodes as a zero byte.
+bool ends_lines_plainly(int symbol) {
+    const int c = symbol & 0x7F;
+    return c != 0 && c != '\r' && (c != '\n' || symbol == '\n');
+}
+
+bool leaves_plain_below(unsigned node) {
+    for (unsigned bit = 0; bit < 2; ++bit) {
+        const std::int16_t entry = decomp_tree[node * 2 + bit];
+        if (entry > 0 ? !leaves_plain_below(static_cast<unsigned>(entry))
+                      : !ends_lines_plainly(-entry))
+            return false;
+    }
+    return true;
+}
+
 // Fills the single-symbol entries below `node`, reached by `depth` bits
 // spelling `prefix`: a leaf covers every index that starts with its code.
 void fill_symbols(unsigned node, unsigned depth, unsigned prefix) {
@@ -114,9 +108,21 @@ void fill_symbols(unsigned node, unsigned depth, unsigned prefix) {
 
 // The second level and the runs are filled on first use: a file pays only
 // for the entries its stream reaches, which keeps opening a small file cheap.
-bool second_built[max_inner_node + 1];
-constexpr std::uint64_t run_unfilled = 0;
 constexpr std::uint64_t run_careful = 1;  // no symbols, but filled
+
+void build_tables() {
+    tables_ready = true;
+    // A tree build_decomp_tree did not make is left to the bitwise walk,
+    // which reports its faults where the stream reaches them.
+    tree_sound = sound_below(1, 0);
+    plain_line_ends = tree_sound && leaves_plain_below(1);
+    if (!tree_sound) return;
+    fill_symbols(1, 0, 0);
+    std::fill_n(second_built, max_inner_node + 1, false);
+    std::fill_n(runs, first_size, run_unfilled);
+}
+
+}  // namespace
 
 [[gnu::noinline]] void build_second(unsigned node) {
     second_built[node] = true;
@@ -128,27 +134,29 @@ constexpr std::uint64_t run_careful = 1;  // no symbols, but filled
     }
 }
 
-// A run: whole symbols from the start of the index while they are plain
-// characters, their codes lie inside the index and their expansion fits.
+// A run: whole symbols from the start of the index while their codes lie
+// inside the index and their expansion fits, up to and with a line feed.
 [[gnu::noinline]] std::uint64_t fill_run(std::size_t index) {
     char chars[8] = {};
     unsigned taken = 0, length = 0, symbols = 0;
-    while (taken < first_bits) {
+    bool line_end = false;
+    while (taken < first_bits && !line_end) {
         const std::uint16_t e = first_symbols[(index << taken) & (first_size - 1)];
         const unsigned used = (e >> 8) & 0x1Fu;
         const unsigned s = e & 0xFFu;
         if ((e & second_level) != 0 || taken + used > first_bits) break;
-        if (s == '\n' || s == '\r' || s == 0) break;
+        if (s == '\r' || s == 0) break;
         const std::size_t need = (s & 0x80u) ? 2 : 1;
         if (length + need > run_chars) break;
         length +=
             static_cast<unsigned>(expand_symbol(static_cast<unsigned char>(s), chars + length));
         taken += used;
         ++symbols;
+        line_end = s == '\n';
     }
     std::uint64_t e = run_careful;
     if (symbols != 0) {
-        e = 0;
+        e = line_end ? 0 : run_plain;
         for (unsigned i = 0; i < length; ++i)
             e |= std::uint64_t{static_cast<unsigned char>(chars[i])} << (8 * i + 8);
         e |= std::uint64_t{taken} | std::uint64_t{length | symbols << 4} << 56;
@@ -157,27 +165,47 @@ constexpr std::uint64_t run_careful = 1;  // no symbols, but filled
     return e;
 }
 
-void build_tables() {
-    tables_ready = true;
-    // A tree build_decomp_tree did not make is left to the bitwise walk,
-    // which reports its faults where the stream reaches them.
-    tree_sound = sound_below(1, 0);
-    if (!tree_sound) return;
-    fill_symbols(1, 0, 0);
-    std::fill_n(second_built, max_inner_node + 1, false);
-    std::fill_n(runs, first_size, run_unfilled);
+void read_bits_of(std::FILE* input) {
+    plain_use(input);
+    if (bits_file != input) {
+        forget_bits();
+        bits_file = input;
+    }
 }
 
-std::uint64_t big_endian_word(const char* p) {
-    std::uint64_t w;
-    std::memcpy(&w, p, sizeof w);
-    return __builtin_bswap64(w);
+bool tables_for_tree() {
+    if (!tables_ready) build_tables();
+    return tree_sound;
 }
+
+bool code_ends_lines_plainly() { return tables_for_tree() && plain_line_ends; }
+
+bool refill_keeping_bits(std::FILE* input) {
+    const std::size_t keep = (bit_count + 7) / 8;
+    plain_pos -= keep;
+    const bool more = plain_refill(input);
+    plain_pos += keep;
+    if (!more) stream_ended = true;
+    return more;
+}
+
+void seek_bits(std::size_t bit) {
+    plain_pos = bit / 8;
+    bit_buffer = 0;
+    bit_count = 0;
+    if (bit % 8 != 0) {
+        bit_buffer = std::uint64_t{static_cast<unsigned char>(plain_buffer[plain_pos++])}
+                     << (56 + bit % 8);
+        bit_count = 8 - bit % 8;
+    }
+}
+
+namespace {
 
 // Loads whole bytes until the buffer holds at least 56 bits or the data
 // ends.
 void top_up(std::FILE* input) {
-    if (plain_len - plain_pos < 8 && !stream_ended && !plain_refill(input)) stream_ended = true;
+    if (plain_len - plain_pos < 8 && !stream_ended) refill_keeping_bits(input);
     if (plain_len - plain_pos >= 8) {
         bit_buffer |= big_endian_word(plain_buffer + plain_pos) >> bit_count;
         const unsigned bytes = (63 - bit_count) >> 3;
@@ -200,14 +228,7 @@ void consume(unsigned bits) {
 // The symbol at the front of the bit buffer, as byte | length << 8. The
 // length may exceed bit_count: then the code runs past the bits at hand
 // (bits beyond them are taken as zero).
-inline unsigned front_symbol() {
-    const std::uint16_t e = first_symbols[bit_buffer >> (64 - first_bits)];
-    if ((e & second_level) == 0) return e;
-    const unsigned node = e & 0xFFu;
-    if (!second_built[node]) build_second(node);
-    const std::size_t rest = (bit_buffer >> (64 - longest_code)) & (second_size - 1);
-    return second_symbols[std::size_t{node} * second_size + rest];
-}
+inline unsigned front_symbol() { return symbol_at(bit_buffer); }
 
 // Expands the symbols from ex.symbols up to pos, as far as that is safe.
 void catch_up(expansion& ex, const char* line, std::size_t pos) {
@@ -239,6 +260,7 @@ std::size_t decode_line_bitwise(std::FILE* input, char* line, line_progress& lp)
 void forget_tables() {
     tables_ready = false;
     forget_bits();
+    forget_blocks();
 }
 
 std::size_t decode_line_by_tables(std::FILE* input, char* line, expansion& ex) {
@@ -252,13 +274,8 @@ std::size_t decode_line_by_tables(std::FILE* input, char* line, expansion& ex) {
         }
         return finish_line(line, lp);
     }
-    plain_use(input);
-    if (bits_file != input) {
-        forget_bits();
-        bits_file = input;
-    }
-    if (!tables_ready) build_tables();
-    if (!tree_sound) return decode_line_bitwise(input, line, lp);
+    read_bits_of(input);
+    if (!tables_for_tree()) return decode_line_bitwise(input, line, lp);
     catch_up(ex, line, lp.pos);
 
     while (charcount < file_size) {
@@ -290,9 +307,9 @@ std::size_t decode_line_by_tables(std::FILE* input, char* line, expansion& ex) {
                 for (std::size_t k = 0; k < batch; ++k) {
                     const std::size_t index = bits >> (64 - first_bits);
                     std::uint64_t e = runs[index];
-                    if (e < run_with_symbols) {
+                    if ((e & run_plain) == 0) {
                         if (e == run_unfilled) e = fill_run(index);
-                        if (e < run_with_symbols) {
+                        if ((e & run_plain) == 0) {
                             careful = true;
                             break;
                         }

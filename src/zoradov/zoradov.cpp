@@ -106,21 +106,28 @@ int main(int argc, char** argv) {
         return 1;
     }
 
-    // Lines are expanded straight into a large block, which goes out in one
-    // write when it is full: a library call per line cost more than the
-    // decoding. Each line has a 256-character buffer of its own in the block.
+    // Lines are expanded into a large block, which goes out in one write
+    // when it is full: a library call per line cost more than the decoding.
+    // Lines decoded ahead come many at a time; the others are expanded
+    // straight into the block, each with a 256-character buffer of its own.
     int write_error = 0;
     std::size_t used = 0;
+    const auto write_block = [&] {
+        if (used != 0 && std::fwrite(block, 1, used, out->file()) != used) write_error = errno;
+        used = 0;
+        return write_error == 0;
+    };
     for (;;) {
-        const std::size_t n = dudav::get_decompressed_line(block + used, line_buffer, infile);
-        used += n;
-        if (n == 0 || used > sizeof block - line_buffer) {
-            if (used != 0 && std::fwrite(block, 1, used, out->file()) != used) {
-                write_error = errno;
-                break;
-            }
-            used = 0;
+        const char* lines = nullptr;
+        std::size_t n = dudav::take_decoded_lines(infile, lines);
+        if (n != 0) {
+            if (n > sizeof block - used && !write_block()) break;
+            std::memcpy(block + used, lines, n);
+        } else {
+            n = dudav::get_decompressed_line(block + used, line_buffer, infile);
         }
+        used += n;
+        if ((n == 0 || used > sizeof block - line_buffer) && !write_block()) break;
         if (n == 0) break;
     }
     const int read_error = std::ferror(infile) ? errno : 0;

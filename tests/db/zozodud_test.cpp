@@ -769,3 +769,117 @@ TEST(LineSource, MissingFileGivesNoSource) {
               nullptr);
     EXPECT_EQ(errno, ENOENT);
 }
+
+// ----------------------------------------------------- lines decoded ahead
+//
+// A code that ends lines only at their line feeds (every file duzud writes)
+// is decoded many lines at a time, by two interleaved decoders of which the
+// second starts at a guessed bit. Whatever lies in the stream, the lines,
+// their pieces and the damage must be those of the bitwise walk.
+
+// All the expanded text the line decoder gives with zoradov's buffer, and
+// the damage; `ahead` takes the lines decoded ahead whole, as zoradov does,
+// and records the most characters one take gave.
+Reading expand_like_zoradov(const std::string& bytes, bool ahead, std::size_t* longest_take) {
+    Reading r;
+    File f = file_with(bytes);
+    dudav::zozodud_reset();
+    EXPECT_TRUE(dudav::zozodud_open(f.get()));
+    std::string text;
+    char buf[dudav::decode_buffer_size];
+    for (;;) {
+        const char* lines = nullptr;
+        std::size_t n = ahead ? dudav::take_decoded_lines(f.get(), lines) : 0;
+        if (n != 0) {
+            text.append(lines, n);
+            if (longest_take != nullptr) *longest_take = std::max(*longest_take, n);
+            continue;
+        }
+        if (ahead ? dudav::get_decompressed_line(buf, sizeof buf, f.get()) == 0
+                  : !dudav::reference_get_line(buf, sizeof buf, f.get()))
+            break;
+        text += buf;
+    }
+    r.lines.push_back(text);
+    if (zozodud_damage) r.damage = zozodud_damage;
+    return r;
+}
+
+TEST(ZozodudBlocks, LinesDecodedAheadAreTheLinesOfTheWalk) {
+    std::mt19937 rng(1220);
+    // Short codes for the frequent letters: a lookup then takes six
+    // characters, and one decoder alone makes at most 12,000 of them per
+    // block.
+    std::vector<int> alphabet = {'\n', ' ', 'a', 'b', 'c' | 0x80};
+    for (int c = 'd'; c <= 'z'; ++c) alphabet.push_back(c);
+    for (int c = 'A'; c <= 'Z'; ++c) alphabet.push_back(c | 0x80);
+    std::size_t longest_take = 0;
+    int damaged = 0;
+    for (int round = 0; round < 16; ++round) {
+        const Codes codes = random_code(rng, alphabet, false);
+        Codes skewed = codes;
+        if (round % 2 == 0) {
+            // 'a' 0, 'b' 10, the rest below 11 (a complete code: no slot of
+            // the tree is empty).
+            std::vector<int> rest;
+            for (int s : alphabet)
+                if (s != 'a' && s != 'b') rest.push_back(s);
+            skewed = {{'a', "0"}, {'b', "10"}};
+            for (const auto& [s, bits] : random_code(rng, rest, false)) skewed[s] = "11" + bits;
+        }
+        // Mostly short lines of frequent letters; now and then a line near or
+        // past a limit: 254 or 255 characters, 255 symbols, or more than 255
+        // characters in fewer symbols (blank-coded letters).
+        const unsigned rare = round % 2 == 0 ? 32 : 3;
+        std::vector<int> symbols;
+        while (symbols.size() < 150000) {
+            const int kind = static_cast<int>(rng() % 1500);
+            std::size_t len = rng() % 70;
+            int fill = 0;
+            if (kind == 0) len = 254, fill = 'a';
+            if (kind == 1 && round % 4 == 1) len = 255, fill = 'a';
+            if (kind == 2) len = 130 + rng() % 20, fill = 'A' | 0x80;
+            for (std::size_t i = 0; i < len; ++i) {
+                int s = fill != 0      ? fill
+                        : rng() % rare ? 'a' + static_cast<int>(rng() % 2)
+                                       : alphabet[1 + rng() % (alphabet.size() - 1)];
+                symbols.push_back(s);
+            }
+            symbols.push_back('\n');
+        }
+        std::string bytes = compressed(symbols, skewed, rng() % 2 ? '1' : '0');
+        // Cut short, more symbols promised than there are, or fewer.
+        if (round % 4 == 2) bytes.resize(bytes.size() - 1 - rng() % 5000);
+        const auto set_size = [&](std::uint32_t n) {
+            for (int i = 0; i < 4; ++i) bytes[6 + i] = static_cast<char>((n >> (8 * i)) & 0xFF);
+        };
+        if (round % 4 == 3) set_size(static_cast<std::uint32_t>(symbols.size() + 1 + rng() % 50));
+        if (round % 8 == 1) set_size(static_cast<std::uint32_t>(symbols.size() - 1 - rng() % 9000));
+
+        for (std::size_t size : {std::size_t{128}, std::size_t{256}}) {
+            const Reading plain = read_all_with(false, bytes, size);
+            const Reading fast = read_all_with(true, bytes, size);
+            ASSERT_EQ(fast.lines, plain.lines) << "round " << round << ", buffer " << size;
+            ASSERT_EQ(fast.damage, plain.damage) << "round " << round << ", buffer " << size;
+            if (!plain.damage.empty()) ++damaged;
+        }
+        const Reading walked = expand_like_zoradov(bytes, false, nullptr);
+        const Reading taken = expand_like_zoradov(bytes, true, &longest_take);
+        ASSERT_EQ(taken.lines, walked.lines) << "round " << round;
+        ASSERT_EQ(taken.damage, walked.damage) << "round " << round;
+
+        const std::string path = ::testing::TempDir() + "/zozodud_blocks_test";
+        {
+            std::ofstream out(path, std::ios::binary);
+            out << bytes;
+        }
+        const Lines expected = through_reference(bytes);
+        const Lines got = through_next_line(path);
+        std::remove(path.c_str());
+        ASSERT_EQ(got.damage, expected.damage) << "round " << round;
+        ASSERT_EQ(got.lines, expected.lines) << "round " << round;
+    }
+    EXPECT_GT(damaged, 0);
+    // More characters in one take than one decoder can make: both ran.
+    EXPECT_GT(longest_take, 12000u);
+}
