@@ -165,7 +165,7 @@ std::size_t get_decompressed_line(char* buf, std::size_t size, std::FILE* fil) {
     // would give, and too long for buf exactly when it would be.
     char* text = nullptr;
     std::size_t len = 0;
-    if (next_block_line(fil, text, len)) {
+    if (next_block_line(fil, text, len, false)) {
         if (len >= size) {
             damage("expanded line too long");
             return 0;
@@ -241,7 +241,7 @@ std::size_t expanded_len = 0;
 bool next_expanded_piece(std::FILE* fil, line_view& line) {
     if (expanded_pos == expanded_len) {
         expanded_pos = expanded_len = 0;
-        if (!next_block_line(fil, expanded_text, expanded_len)) {
+        if (!next_block_line(fil, expanded_text, expanded_len, true)) {
             expanded_text = expanded;
             expanded_len = 0;
             if (!get_line(expanded, sizeof expanded, fil)) return false;

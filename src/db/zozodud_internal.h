@@ -43,7 +43,7 @@ inline std::size_t expand_symbol(unsigned char c, char* out) {
 // lines in the block with memchr, so a line costs a few block operations
 // instead of a library call per character; the table decoder takes its
 // bytes from it.
-inline constexpr std::size_t plain_block = 1 << 16;
+inline constexpr std::size_t plain_block = 1 << 19;
 extern char plain_buffer[plain_block];
 extern std::size_t plain_pos;
 extern std::size_t plain_len;
@@ -181,8 +181,10 @@ inline std::uint64_t big_endian_word(const char* p) {
 
 // The next line decoded ahead, expanded, with its line feed (at most 255
 // characters): false when none is at hand and none can be decoded now, as
-// near the end of the data; get_line then decodes a line at a time.
-bool next_block_line(std::FILE* input, char*& text, std::size_t& len);
+// near the end of the data; get_line then decodes a line at a time. With
+// `ahead`, a large file has its next lines decoded on a second thread
+// while these are read.
+bool next_block_line(std::FILE* input, char*& text, std::size_t& len, bool ahead);
 // The lines of the block not handed out yet, as one text.
 bool next_block_lines(std::FILE* input, const char*& text, std::size_t& len);
 void forget_blocks();

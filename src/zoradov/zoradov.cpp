@@ -120,8 +120,16 @@ int main(int argc, char** argv) {
     for (;;) {
         const char* lines = nullptr;
         std::size_t n = dudav::take_decoded_lines(infile, lines);
+        if (n > sizeof block - used) {
+            // More than the block has room for: what it holds, then the lines.
+            if (!write_block()) break;
+            if (std::fwrite(lines, 1, n, out->file()) != n) {
+                write_error = errno;
+                break;
+            }
+            continue;
+        }
         if (n != 0) {
-            if (n > sizeof block - used && !write_block()) break;
             std::memcpy(block + used, lines, n);
         } else {
             n = dudav::get_decompressed_line(block + used, line_buffer, infile);

@@ -828,8 +828,8 @@ TEST(ZozodudBlocks, LinesDecodedAheadAreTheLinesOfTheWalk) {
             for (const auto& [s, bits] : random_code(rng, rest, false)) skewed[s] = "11" + bits;
         }
         // Mostly short lines of frequent letters; now and then a line near or
-        // past a limit: 254 or 255 characters, 255 symbols, or more than 255
-        // characters in fewer symbols (blank-coded letters).
+        // past a limit: 254 or 255 characters, 255 symbols, more than 255
+        // characters in fewer symbols (blank-coded letters), or thousands.
         const unsigned rare = round % 2 == 0 ? 32 : 3;
         std::vector<int> symbols;
         while (symbols.size() < 150000) {
@@ -839,6 +839,8 @@ TEST(ZozodudBlocks, LinesDecodedAheadAreTheLinesOfTheWalk) {
             if (kind == 0) len = 254, fill = 'a';
             if (kind == 1 && round % 4 == 1) len = 255, fill = 'a';
             if (kind == 2) len = 130 + rng() % 20, fill = 'A' | 0x80;
+            // So long that no decoder meets the next across it.
+            if (kind == 3 && round % 4 == 0) len = 1500 + rng() % 1000;
             for (std::size_t i = 0; i < len; ++i) {
                 int s = fill != 0      ? fill
                         : rng() % rare ? 'a' + static_cast<int>(rng() % 2)
