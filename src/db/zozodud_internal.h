@@ -56,6 +56,17 @@ extern std::size_t plain_next_nul;
 std::size_t plain_find(char c, std::size_t from);
 // Keeps the unread rest of the block and appends what the file holds next.
 bool plain_refill(std::FILE* fil);
+// Where the bytes of a compressed stream come from: the file's stream, or,
+// for the thread that decodes ahead, a descriptor of its own read at an
+// offset (the stream is its caller's, and may be closed at any time).
+struct byte_source {
+    std::FILE* file = nullptr;
+    int fd = -1;
+    long long offset = 0;
+};
+// As plain_refill, for a compressed stream: no search for CRs and zero
+// bytes, which only plain lines need.
+bool block_refill(byte_source& src);
 void plain_forget();
 // Starts over when fil is another file than the one the block came from.
 void plain_use(std::FILE* fil);
@@ -104,20 +115,37 @@ std::size_t decode_line_by_tables(std::FILE* input, char* line, expansion& ex);
 //
 // Shared by the line decoder and the block decoder. An entry of `runs`
 // resolves the whole symbols at the front of the next first_bits bits:
-// byte 0 holds the bits they take (low five bits) and the flag run_plain,
-// bytes 1 to 6 up to run_chars expanded characters, byte 7 the characters
-// (low half) and the symbols (high half). A run never holds a CR or a zero
-// byte and ends at a line feed; run_plain marks the runs without one. An
-// entry without symbols sends the next symbol the careful way.
+// bytes 0 to 5 hold up to run_chars characters (stored as they are: the
+// next store covers the bytes after them), byte 6 the bits they take, byte
+// 7 the number of characters (bits 0 to 2) and run_odd. A symbol with a
+// blank stays marked among them as its own byte, with the high bit, before
+// the blank: unmark() turns the text plain afterwards and counts them, so
+// that the symbols need no count of their own per lookup. A run never holds
+// a CR or a zero byte and ends at a line feed; run_odd marks the runs that
+// end in one and the entries without symbols, which send the next symbol
+// the careful way.
 inline constexpr unsigned first_bits = 11;
 inline constexpr std::size_t first_size = std::size_t{1} << first_bits;
 inline constexpr unsigned longest_code = 16;
 inline constexpr unsigned second_bits = longest_code - first_bits;
 inline constexpr std::size_t second_size = std::size_t{1} << second_bits;
 inline constexpr unsigned run_chars = 6;
-inline constexpr std::uint64_t run_plain = 0x80;
+inline constexpr std::uint64_t run_odd = std::uint64_t{1} << 63;
 inline constexpr std::uint64_t run_unfilled = 0;
-inline constexpr std::uint64_t run_with_symbols = std::uint64_t{1} << 60;
+inline constexpr unsigned run_bits(std::uint64_t e) { return (e >> 48) & 0x1Fu; }
+inline constexpr unsigned run_length(std::uint64_t e) { return (e >> 56) & 0x07u; }
+// Runs without a line feed, the common case, are the positive entries.
+inline constexpr bool run_plain(std::uint64_t e) { return static_cast<std::int64_t>(e) > 0; }
+
+// A symbol as it stands in a run: its byte, and a blank after a marked one.
+inline std::size_t mark_symbol(unsigned char c, char* out) {
+    out[0] = static_cast<char>(c);
+    if ((c & 0x80u) == 0) return 1;
+    out[1] = ' ';
+    return 2;
+}
+// Turns n marked characters plain; returns how many were marked.
+std::size_t unmark(char* text, std::size_t n);
 
 extern std::uint64_t runs[first_size];
 // One symbol: the byte in the low 8 bits and its code length above them;
@@ -128,7 +156,6 @@ extern std::uint16_t first_symbols[first_size];
 extern std::uint16_t second_symbols[(max_inner_node + 1) * second_size];
 extern bool second_built[max_inner_node + 1];
 
-inline unsigned run_bits(std::uint64_t e) { return static_cast<unsigned>(e) & 0x1Fu; }
 // Fills the entry of runs at index on its first use and returns it.
 std::uint64_t fill_run(std::size_t index);
 void build_second(unsigned node);
@@ -164,7 +191,7 @@ extern bool stream_ended;  // the file has no more blocks to give
 // Starts over when input is another file than the one the bits came from.
 void read_bits_of(std::FILE* input);
 // Refills the block buffer, keeping the bytes in the bit buffer.
-bool refill_keeping_bits(std::FILE* input);
+bool refill_keeping_bits(byte_source& src);
 // Moves the bit buffer to a position in the block buffer, in bits.
 void seek_bits(std::size_t bit);
 

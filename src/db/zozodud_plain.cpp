@@ -2,7 +2,10 @@
 // size - 1 characters, a CR before LF dropped, read from the block buffer.
 #include "db/zozodud.h"
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 
 #include "zozodud_internal.h"
@@ -34,6 +37,27 @@ bool plain_refill(std::FILE* fil) {
     plain_len = rest + std::fread(plain_buffer + rest, 1, plain_block - rest, fil);
     plain_next_cr = plain_find('\r', 0);
     plain_next_nul = plain_find('\0', 0);
+    return plain_len > rest;
+}
+
+bool block_refill(byte_source& src) {
+    const std::size_t rest = plain_len - plain_pos;
+    std::memmove(plain_buffer, plain_buffer + plain_pos, rest);
+    plain_pos = 0;
+    plain_len = rest;
+    if (src.file != nullptr) {
+        plain_len += std::fread(plain_buffer + rest, 1, plain_block - rest, src.file);
+    } else {
+        ssize_t got;
+        do {
+            got = pread(src.fd, plain_buffer + rest, plain_block - rest, src.offset);
+        } while (got < 0 && errno == EINTR);
+        if (got > 0) {
+            plain_len += static_cast<std::size_t>(got);
+            src.offset += got;
+        }
+    }
+    plain_next_cr = plain_next_nul = plain_len;
     return plain_len > rest;
 }
 

@@ -108,7 +108,7 @@ void fill_symbols(unsigned node, unsigned depth, unsigned prefix) {
 
 // The second level and the runs are filled on first use: a file pays only
 // for the entries its stream reaches, which keeps opening a small file cheap.
-constexpr std::uint64_t run_careful = 1;  // no symbols, but filled
+constexpr std::uint64_t run_careful = run_odd;  // no symbols, but filled
 
 void build_tables() {
     tables_ready = true;
@@ -148,18 +148,17 @@ void build_tables() {
         if (s == '\r' || s == 0) break;
         const std::size_t need = (s & 0x80u) ? 2 : 1;
         if (length + need > run_chars) break;
-        length +=
-            static_cast<unsigned>(expand_symbol(static_cast<unsigned char>(s), chars + length));
+        length += static_cast<unsigned>(mark_symbol(static_cast<unsigned char>(s), chars + length));
         taken += used;
         ++symbols;
         line_end = s == '\n';
     }
     std::uint64_t e = run_careful;
     if (symbols != 0) {
-        e = line_end ? 0 : run_plain;
+        e = line_end ? run_odd : 0;
         for (unsigned i = 0; i < length; ++i)
-            e |= std::uint64_t{static_cast<unsigned char>(chars[i])} << (8 * i + 8);
-        e |= std::uint64_t{taken} | std::uint64_t{length | symbols << 4} << 56;
+            e |= std::uint64_t{static_cast<unsigned char>(chars[i])} << (8 * i);
+        e |= std::uint64_t{taken} << 48 | std::uint64_t{length} << 56;
     }
     runs[index] = e;
     return e;
@@ -173,6 +172,30 @@ void read_bits_of(std::FILE* input) {
     }
 }
 
+// Eight characters at a time: the multiplication adds up the high bits of
+// a word's bytes in its top byte. Kept out of line: inlined into a caller
+// with a small buffer, the compiler cannot see that n stays within it and
+// warns of an overflow that cannot happen.
+[[gnu::noinline]] std::size_t unmark(char* text, std::size_t n) {
+    constexpr std::uint64_t high_bits = 0x8080808080808080u;
+    constexpr std::uint64_t low_bits = 0x0101010101010101u;
+    std::size_t marked = 0, i = 0;
+    for (; i + 8 <= n; i += 8) {
+        std::uint64_t w;
+        std::memcpy(&w, text + i, sizeof w);
+        const std::uint64_t high = w & high_bits;
+        marked += ((high >> 7) * low_bits) >> 56;
+        w ^= high;
+        std::memcpy(text + i, &w, sizeof w);
+    }
+    for (; i < n; ++i) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        marked += c >> 7;
+        text[i] = static_cast<char>(c & 0x7Fu);
+    }
+    return marked;
+}
+
 bool tables_for_tree() {
     if (!tables_ready) build_tables();
     return tree_sound;
@@ -180,10 +203,10 @@ bool tables_for_tree() {
 
 bool code_ends_lines_plainly() { return tables_for_tree() && plain_line_ends; }
 
-bool refill_keeping_bits(std::FILE* input) {
+bool refill_keeping_bits(byte_source& src) {
     const std::size_t keep = (bit_count + 7) / 8;
     plain_pos -= keep;
-    const bool more = plain_refill(input);
+    const bool more = block_refill(src);
     plain_pos += keep;
     if (!more) stream_ended = true;
     return more;
@@ -205,7 +228,10 @@ namespace {
 // Loads whole bytes until the buffer holds at least 56 bits or the data
 // ends.
 void top_up(std::FILE* input) {
-    if (plain_len - plain_pos < 8 && !stream_ended) refill_keeping_bits(input);
+    if (plain_len - plain_pos < 8 && !stream_ended) {
+        byte_source src{input};
+        refill_keeping_bits(src);
+    }
     if (plain_len - plain_pos >= 8) {
         bit_buffer |= big_endian_word(plain_buffer + plain_pos) >> bit_count;
         const unsigned bytes = (63 - bit_count) >> 3;
@@ -296,9 +322,6 @@ std::size_t decode_line_by_tables(std::FILE* input, char* line, expansion& ex) {
             std::size_t n = ex.n, pos = lp.pos;
             char* const out = ex.out;
             bool careful = false;
-            // The characters and symbols of the runs are summed together in
-            // `sums`, symbols in the high half of each entry's last byte.
-            std::uint64_t sums = 0;
             while (safe >= batch && in_end - in >= 8) {
                 bits |= big_endian_word(in) >> count;
                 in += (63 - count) >> 3;
@@ -307,25 +330,23 @@ std::size_t decode_line_by_tables(std::FILE* input, char* line, expansion& ex) {
                 for (std::size_t k = 0; k < batch; ++k) {
                     const std::size_t index = bits >> (64 - first_bits);
                     std::uint64_t e = runs[index];
-                    if ((e & run_plain) == 0) {
+                    if (!run_plain(e)) {
                         if (e == run_unfilled) e = fill_run(index);
-                        if ((e & run_plain) == 0) {
+                        if (!run_plain(e)) {
                             careful = true;
                             break;
                         }
                     }
-                    const std::uint64_t chars = e >> 8;
-                    std::memcpy(out + n, &chars, sizeof chars);
-                    const std::uint64_t last = e >> 56;
-                    sums += last;
-                    n += last & 0x0Fu;
+                    std::memcpy(out + n, &e, sizeof e);
+                    n += run_length(e);
                     count -= run_bits(e);
                     bits <<= run_bits(e);
                 }
                 if (careful) break;
                 safe -= batch;
             }
-            pos += (sums - (n - ex.n)) >> 4;
+            // Each character is a symbol, but the blank of a marked one.
+            pos += n - ex.n - unmark(out + ex.n, n - ex.n);
             plain_pos = static_cast<std::size_t>(in - plain_buffer);
             bit_buffer = bits;
             bit_count = count;

@@ -885,3 +885,54 @@ TEST(ZozodudBlocks, LinesDecodedAheadAreTheLinesOfTheWalk) {
     // More characters in one take than one decoder can make: both ran.
     EXPECT_GT(longest_take, 12000u);
 }
+
+TEST(ZozodudBlocks, LinesDecodedAheadOnASecondThreadAreTheLinesOfTheWalk) {
+    // Files of several megabytes, so that the line source has a second
+    // thread decode groups of lines ahead; lines it must leave to the line
+    // decoder in the middle make it hand the file back and start again.
+    std::mt19937 rng(4711);
+    std::vector<int> alphabet = {'\n', ' '};
+    for (int c = 'a'; c <= 'z'; ++c) alphabet.push_back(c);
+    for (int c = 'A'; c <= 'Z'; ++c) alphabet.push_back(c | 0x80);
+    const Codes codes = random_code(rng, alphabet, false);
+    const std::string path = ::testing::TempDir() + "/zozodud_ahead_test";
+    for (int round = 0; round < 4; ++round) {
+        std::vector<int> symbols;
+        while (symbols.size() < 3000000) {
+            const int kind = static_cast<int>(rng() % 20000);
+            std::size_t len = rng() % 80;
+            int fill = 0;
+            // Longer than a block line, shorter than a piece of the line
+            // source can take: the line decoder reads it, and the blocks go on.
+            if (kind == 0) len = 130 + rng() % 40, fill = 'Q' | 0x80;
+            // Too many symbols: the file ends damaged there.
+            if (kind == 1 && round == 2 && symbols.size() > 2000000) len = 300, fill = 'z';
+            for (std::size_t i = 0; i < len; ++i)
+                symbols.push_back(fill != 0 ? fill : alphabet[1 + rng() % (alphabet.size() - 1)]);
+            symbols.push_back('\n');
+        }
+        std::string bytes = compressed(symbols, codes);
+        if (round == 1) bytes.resize(bytes.size() - 3000);  // cut short
+        if (round == 3) {
+            const auto promised = static_cast<std::uint32_t>(symbols.size() + 40);
+            for (int i = 0; i < 4; ++i)
+                bytes[6 + i] = static_cast<char>((promised >> (8 * i)) & 0xFF);
+        }
+        {
+            std::ofstream out(path, std::ios::binary);
+            out << bytes;
+        }
+        const Lines expected = through_reference(bytes);
+        const Lines got = through_next_line(path);
+        ASSERT_GT(expected.lines.size(), 50000u) << "round " << round;
+        ASSERT_EQ(got.damage, expected.damage) << "round " << round;
+        ASSERT_EQ(got.lines.size(), expected.lines.size()) << "round " << round;
+        for (std::size_t i = 0; i < got.lines.size(); ++i)
+            ASSERT_EQ(got.lines[i], expected.lines[i]) << "round " << round << ", line " << i;
+        const char* const damage[] = {"", "stream ends before its last symbol",
+                                      "decoded line too long",
+                                      "stream ends before its last symbol"};
+        EXPECT_EQ(expected.damage, damage[round]) << "round " << round;
+    }
+    std::remove(path.c_str());
+}
