@@ -41,8 +41,8 @@ inline std::size_t expand_symbol(unsigned char c, char* out) {
 //
 // Files are read a large block at a time. The plain line source finds its
 // lines in the block with memchr, so a line costs a few block operations
-// instead of a library call per character; the table decoder takes its
-// bytes from it.
+// instead of a library call per character; the decoders take their bytes
+// from it, and a block of compressed text covers several groups of lines.
 inline constexpr std::size_t plain_block = 1 << 19;
 extern char plain_buffer[plain_block];
 extern std::size_t plain_pos;
