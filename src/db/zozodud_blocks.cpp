@@ -18,19 +18,8 @@
 // characters, the end of the data or of the symbols in reach) stops a
 // block short, and what lies beyond is left to the line decoder, whose
 // rules then decide it.
-//
-// Blocks are gathered in groups. On a large file a second thread decodes
-// the groups ahead while the reader works through the lines of this one.
-// Until it stops, it alone touches the decoder's state; the reader takes
-// only the groups it has finished.
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <atomic>
 #include <cstring>
-#include <system_error>
-#include <thread>
 
 #include "db/zozodud.h"
 #include "zozodud_internal.h"
@@ -41,52 +30,17 @@ bool next_line_alone = false;
 
 namespace {
 
-// Lookups per chain and block, and the most a chain may take on past its
-// share to meet the next; lookups go in batches between refills of the bit
-// buffer.
-constexpr std::size_t chains_abreast = 4;
+// Lookups go in batches between refills of the bit buffer.
 constexpr std::size_t batch = 5;
-constexpr std::size_t chain_lookups = 2000;
-constexpr std::size_t meet_lookups = 500;
 static_assert(chain_lookups % batch == 0 && meet_lookups % batch == 0);
-// A lookup takes at most this many bits, symbols and characters (one
+line_end ends_of[chains_abreast][chain_ends];
+// A lookup takes at most this many bits and symbols (one
 // symbol of the longest code, or a run).
 constexpr std::size_t lookup_bits = longest_code;
 constexpr std::size_t lookup_symbols = run_chars;
-constexpr std::size_t lookup_chars = run_chars;
 // A block line is at most this long with its line feed; it then holds
 // fewer than decode_buffer_size symbols, within every limit of a line.
 constexpr std::size_t longest_line = decode_buffer_size - 1;
-
-// Where a line feed left a chain: the bit after it, and where its text
-// ends (with the line feed) in the text of the group.
-struct line_end {
-    std::uint32_t bit;
-    std::uint32_t text;
-};
-
-// The text of one chain: its lookups and the way to the next chain, with
-// the held-over symbols (two characters each at most) before the first.
-constexpr std::size_t chain_ends = chain_lookups + meet_lookups;
-constexpr std::size_t chain_text = 2 * sizeof save_stuff + chain_ends * lookup_chars + 8;
-line_end ends_of[chains_abreast][chain_ends];
-
-// Lines of several blocks, handed out in order: their ends in text.
-constexpr std::size_t group_text = 1 << 18;
-constexpr std::size_t group_lines = 1 << 13;
-struct group {
-    char text[group_text + chains_abreast * chain_text];
-    line_end lines[group_lines + chains_abreast * chain_ends];
-    std::size_t n_lines = 0;
-    std::size_t at = 0;
-    std::size_t len = 0;
-    // Symbols decoded when its last line had been.
-    std::uint32_t charcount = 0;
-};
-constexpr std::size_t groups_in_ring = 4;
-group groups[groups_in_ring];
-group* serving = nullptr;
-std::FILE* groups_file = nullptr;
 
 // Bits the first chain took for its share in the last block: where the
 // next chain starts in the next one.
@@ -307,6 +261,8 @@ bool decode_block(group& g, std::uint32_t& count, byte_source& src) {
     return commit(g, first, count);
 }
 
+}  // namespace
+
 // Decodes blocks into g until it is full or no block can be decoded;
 // true when it is full.
 bool fill(group& g, std::uint32_t& count, byte_source& src) {
@@ -318,187 +274,6 @@ bool fill(group& g, std::uint32_t& count, byte_source& src) {
     return full;
 }
 
-// ------------------------------------------------------------ decoding ahead
-//
-// The thread fills the groups of a ring one after the other while the
-// reader takes them in the same order; each side waits for the other only
-// when the ring is full or empty. It reads the file through a descriptor
-// of its own, and once it can decode no further block, the reader seeks
-// its stream to where the thread stopped and goes on a line at a time.
-
-// Files of fewer symbols ahead than this are decoded by the reader alone.
-constexpr std::uint32_t ahead_symbols = 1 << 16;
-
-// Groups filled, with `finished` once the thread stops: the reader waits
-// for either in one word, so that it cannot miss the one while it looks
-// at the other.
-std::atomic<std::size_t> produced{0};
-constexpr std::size_t finished = std::size_t{1} << (8 * sizeof(std::size_t) - 1);
-std::atomic<std::size_t> consumed{0};  // the group the reader serves
-std::atomic<unsigned> started{0};      // rises to set the thread going
-std::atomic<bool> stop{false};         // the reader wants it to stop
-byte_source ahead_source;
-std::uint32_t ahead_count = 0;
-bool ahead = false;  // the reader takes its groups from the thread
-
-void decode_ahead() {
-    std::uint32_t count = ahead_count;
-    for (std::size_t p = produced.load(std::memory_order_relaxed);; ++p) {
-        for (std::size_t c = consumed.load(std::memory_order_acquire);
-             p - c >= groups_in_ring && !stop.load(std::memory_order_acquire);
-             c = consumed.load(std::memory_order_acquire))
-            consumed.wait(c, std::memory_order_acquire);
-        if (stop.load(std::memory_order_acquire)) break;
-        group& g = groups[p % groups_in_ring];
-        const bool full = fill(g, count, ahead_source);
-        if (g.n_lines == 0) break;
-        produced.store(p + 1, std::memory_order_release);
-        produced.notify_one();
-        if (!full) break;
-    }
-    ahead_count = count;
-    produced.fetch_or(finished, std::memory_order_release);
-    produced.notify_one();
-}
-
-void work() {
-    for (unsigned jobs = 0;; ++jobs) {
-        started.wait(jobs, std::memory_order_acquire);
-        decode_ahead();
-    }
-}
-
-bool worker_started() {
-    static const bool running = [] {
-        try {
-            std::thread(work).detach();
-            return true;
-        } catch (const std::system_error&) {
-            return false;  // decoded by the reader alone
-        }
-    }();
-    return running;
-}
-
-// Sets the thread decoding the groups after the one the reader serves, in
-// slot 0, when the file is large and can be read at an offset.
-void start_ahead(std::FILE* input) {
-    if (next_line_alone || save_len != 0 || zozodud_damage != nullptr || charcount > file_size ||
-        file_size - charcount < ahead_symbols || !code_ends_lines_plainly())
-        return;
-    struct stat st;
-    const int fd = fileno(input);
-    const long long offset = ftello(input);
-    if (fd < 0 || offset < 0 || fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) return;
-    const int own = dup(fd);
-    if (own < 0) return;
-    if (!worker_started()) {
-        close(own);
-        return;
-    }
-    ahead_source = {nullptr, own, offset};
-    ahead_count = charcount;
-    consumed.store(0, std::memory_order_relaxed);
-    produced.store(1, std::memory_order_relaxed);
-    stop.store(false, std::memory_order_relaxed);
-    ahead = true;
-    started.fetch_add(1, std::memory_order_release);
-    started.notify_one();
-}
-
-// Waits for the thread to stop, and takes the stream back from it.
-void end_ahead(std::FILE* input) {
-    if (!ahead) return;
-    stop.store(true, std::memory_order_release);
-    // A change the thread wakes to, if it waits for room in the ring.
-    consumed.fetch_add(1, std::memory_order_release);
-    consumed.notify_one();
-    for (std::size_t p = produced.load(std::memory_order_acquire); (p & finished) == 0;
-         p = produced.load(std::memory_order_acquire))
-        produced.wait(p, std::memory_order_acquire);
-    close(ahead_source.fd);
-    ahead = false;
-    charcount = ahead_count;
-    // Where the thread's reads ended, the stream goes on.
-    if (input != nullptr && fseeko(input, ahead_source.offset, SEEK_SET) != 0)
-        damage("stream cannot be read on");
-}
-
-// The next group from the thread; false once it has stopped and every
-// group it filled has been taken.
-bool next_ahead_group(std::FILE* input) {
-    const std::size_t c = consumed.load(std::memory_order_relaxed) + 1;
-    consumed.store(c, std::memory_order_release);
-    consumed.notify_one();
-    for (std::size_t p = produced.load(std::memory_order_acquire);;
-         p = produced.load(std::memory_order_acquire)) {
-        if ((p & ~finished) > c) {
-            serving = &groups[c % groups_in_ring];
-            charcount = serving->charcount;
-            return true;
-        }
-        if ((p & finished) != 0) break;
-        produced.wait(p, std::memory_order_acquire);
-    }
-    end_ahead(input);
-    return false;
-}
-
-// A group with lines to hand out, or false.
-bool next_group(std::FILE* input, bool ahead_wanted) {
-    if (zozodud_damage != nullptr || input == nullptr) return false;
-    if (ahead && next_ahead_group(input)) return true;
-    if (zozodud_damage != nullptr) return false;
-    read_bits_of(input);
-    group& g = groups[0];
-    std::uint32_t count = charcount;
-    byte_source src{input};
-    fill(g, count, src);
-    charcount = count;
-    if (g.n_lines == 0) return false;
-    serving = &g;
-    if (ahead_wanted) start_ahead(input);
-    return true;
-}
-
-bool lines_at_hand(std::FILE* input, bool ahead_wanted) {
-    if (input != groups_file) {
-        forget_blocks();
-        groups_file = input;
-    }
-    return (serving != nullptr && serving->at < serving->n_lines) ||
-           next_group(input, ahead_wanted);
-}
-
-}  // namespace
-
-bool next_block_line(std::FILE* input, char*& text, std::size_t& len, bool ahead) {
-    if (!lines_at_hand(input, ahead)) return false;
-    group& g = *serving;
-    const std::uint32_t begin = g.at == 0 ? 0 : g.lines[g.at - 1].text;
-    text = g.text + begin;
-    len = g.lines[g.at].text - begin;
-    ++g.at;
-    return true;
-}
-
-bool next_block_lines(std::FILE* input, const char*& text, std::size_t& len) {
-    if (!lines_at_hand(input, false)) return false;
-    group& g = *serving;
-    const std::uint32_t begin = g.at == 0 ? 0 : g.lines[g.at - 1].text;
-    text = g.text + begin;
-    len = g.lines[g.n_lines - 1].text - begin;
-    g.at = g.n_lines;
-    return true;
-}
-
-void forget_blocks() {
-    end_ahead(nullptr);
-    serving = nullptr;
-    groups_file = nullptr;
-    for (group& g : groups) g.n_lines = g.at = 0;
-    share_bits = 0;
-    next_line_alone = false;
-}
+void forget_block_guess() { share_bits = 0; }
 
 }  // namespace dudav::zozodud_detail

@@ -203,8 +203,46 @@ inline std::uint64_t big_endian_word(const char* p) {
 
 // ------------------------------------------------------------ block decoder
 //
-// For a code that ends lines plainly, many lines are decoded at once into a
-// block of text; these hand them out.
+// Blocks of lines decoded at once by chains of lookups abreast: the
+// lookups per chain and block, and the most a chain may take on past its
+// share to meet the next.
+inline constexpr std::size_t chains_abreast = 4;
+inline constexpr std::size_t chain_lookups = 2000;
+inline constexpr std::size_t meet_lookups = 500;
+// A chain's line ends, and its text: its lookups and the way to the next
+// chain, with the held-over symbols (two characters each at most) before
+// the first.
+inline constexpr std::size_t chain_ends = chain_lookups + meet_lookups;
+inline constexpr std::size_t chain_text = 2 * sizeof save_stuff + chain_ends * run_chars + 8;
+
+// Where a line feed left a chain: the bit after it, and where its text
+// ends (with the line feed) in the text of the group.
+struct line_end {
+    std::uint32_t bit;
+    std::uint32_t text;
+};
+
+// Lines of several blocks, handed out in order: their ends in text. A block
+// is decoded past the end of either, into the room after it.
+inline constexpr std::size_t group_text = 1 << 18;
+inline constexpr std::size_t group_lines = 1 << 13;
+struct group {
+    char text[group_text + chains_abreast * chain_text];
+    line_end lines[group_lines + chains_abreast * chain_ends];
+    std::size_t n_lines = 0;
+    std::size_t at = 0;
+    std::size_t len = 0;
+    // Symbols decoded when its last line had been.
+    std::uint32_t charcount = 0;
+};
+
+// Decodes blocks from where the bit buffer stands into g until it is full
+// (true) or no block can be decoded. count stands for charcount.
+bool fill(group& g, std::uint32_t& count, byte_source& src);
+// Forgets where the chains of the last block stood: a new file.
+void forget_block_guess();
+
+// The groups hand them out.
 
 // The next line decoded ahead, expanded, with its line feed (at most 255
 // characters): false when none is at hand and none can be decoded now, as

@@ -1,15 +1,17 @@
-// The table decoder of compressed files. The stream is read through a
-// 64-bit bit buffer, and each lookup of its next 11 bits resolves as many
-// whole symbols as fit, already expanded (a symbol with the high bit is its
-// character and a blank). The tables are small enough to stay in the
-// first-level cache: the lookup of runs is 16 KiB, the single symbols 4 KiB,
-// and the second level for codes of 12 to 16 bits is touched only by them.
+// The decoding tables of compressed files, and the line decoder that reads
+// one line at a time through them. The stream is read through a 64-bit bit
+// buffer, and each lookup of its next 11 bits resolves as many whole
+// symbols as fit, a symbol with a blank still marked (see unmark). The
+// tables are small enough to stay in the first-level cache: the lookup of
+// runs is 16 KiB, the single symbols 4 KiB, and the second level for codes
+// of 12 to 16 bits is touched only by them.
 //
 // A run never holds a carriage return or a zero byte and ends at a line
-// feed, so the common lookup needs no test per character; line feeds, those
-// symbols, codes longer than 11 bits, and everything near a limit (the end
-// of the data, of the line or of the caller's buffer) are taken one symbol
-// at a time with the rules of the bitwise walk.
+// feed, so the common lookup needs no test per character. In the line
+// decoder, line feeds, those symbols, codes longer than 11 bits, and
+// everything near a limit (the end of the data, of the line or of the
+// caller's buffer) are taken one symbol at a time with the rules of the
+// bitwise walk.
 #include "db/zozodud.h"
 
 #include <algorithm>
