@@ -158,9 +158,9 @@ std::size_t take_decoded_lines(std::FILE* fil, const char*& text) {
 }
 
 std::size_t get_decompressed_line(char* buf, std::size_t size, std::FILE* fil) {
-    if (buf != nullptr && size > 0) buf[0] = '\0';
-    if (zozodud_damage != nullptr) return 0;
     if (buf == nullptr || size == 0) return 0;
+    buf[0] = '\0';
+    if (zozodud_damage != nullptr) return 0;
     // A line decoded ahead in a block is the line the expansion below
     // would give, and too long for buf exactly when it would be.
     char* text = nullptr;
@@ -176,18 +176,16 @@ std::size_t get_decompressed_line(char* buf, std::size_t size, std::FILE* fil) {
     }
     next_line_alone = false;
     char work[decode_buffer_size];
+    expansion ex{buf, size};
+    len = decode_line_by_tables(fil, work, ex);
     std::size_t len1 = 0;
-    {
-        expansion ex{buf, size};
-        len = decode_line_by_tables(fil, work, ex);
-        // The rest of the line, from where the expansion on the way stopped.
-        if (len != 0) {
-            work[len] = '\0';
-            len1 = ex.n + decompress_blanks(work + ex.symbols, buf + ex.n, size - ex.n);
-        }
+    // The rest of the line, from where the expansion on the way stopped.
+    if (len != 0) {
+        work[len] = '\0';
+        len1 = ex.n + decompress_blanks(work + ex.symbols, buf + ex.n, size - ex.n);
     }
     if (zozodud_damage != nullptr || len == 0) {
-        if (buf != nullptr && size > 0) buf[0] = '\0';
+        buf[0] = '\0';
         return 0;
     }
     // Every symbol expands to one or two characters, so only a zero byte

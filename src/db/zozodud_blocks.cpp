@@ -189,6 +189,7 @@ bool decode_block(group& g, std::uint32_t& count, byte_source& src) {
     // A whole line held over is the line decoder's to hand out.
     if (std::memchr(save_stuff, '\n', save_len) != nullptr) return false;
     if (plain_len - plain_pos < block_bytes && !stream_ended) refill_keeping_bits(src);
+    if (src.failed) return false;
     if (bit_count > 8 * plain_pos) return false;  // the bits at hand are no longer in the block
     const std::size_t start = 8 * plain_pos - bit_count;
     const std::size_t bytes = plain_len - start / 8;

@@ -173,12 +173,15 @@ bool lines_at_hand(std::FILE* input, bool ahead_wanted) {
            next_group(input, ahead_wanted);
 }
 
+// Where the next line of g to hand out begins in its text.
+std::uint32_t next_begin(const group& g) { return g.at == 0 ? 0 : g.lines[g.at - 1].text; }
+
 }  // namespace
 
 bool next_block_line(std::FILE* input, char*& text, std::size_t& len, bool ahead) {
     if (!lines_at_hand(input, ahead)) return false;
     group& g = *serving;
-    const std::uint32_t begin = g.at == 0 ? 0 : g.lines[g.at - 1].text;
+    const std::uint32_t begin = next_begin(g);
     text = g.text + begin;
     len = g.lines[g.at].text - begin;
     ++g.at;
@@ -188,7 +191,7 @@ bool next_block_line(std::FILE* input, char*& text, std::size_t& len, bool ahead
 bool next_block_lines(std::FILE* input, const char*& text, std::size_t& len) {
     if (!lines_at_hand(input, false)) return false;
     group& g = *serving;
-    const std::uint32_t begin = g.at == 0 ? 0 : g.lines[g.at - 1].text;
+    const std::uint32_t begin = next_begin(g);
     text = g.text + begin;
     len = g.lines[g.n_lines - 1].text - begin;
     g.at = g.n_lines;

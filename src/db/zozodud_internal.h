@@ -59,10 +59,14 @@ bool plain_refill(std::FILE* fil);
 // Where the bytes of a compressed stream come from: the file's stream, or,
 // for the thread that decodes ahead, a descriptor of its own read at an
 // offset (the stream is its caller's, and may be closed at any time).
+// A read through the descriptor that fails is no end of the data: the
+// thread stops there, and the reader's own read of the same bytes meets the
+// error and reports it as any read error.
 struct byte_source {
     std::FILE* file = nullptr;
     int fd = -1;
     long long offset = 0;
+    bool failed = false;
 };
 // As plain_refill, for a compressed stream: no search for CRs and zero
 // bytes, which only plain lines need.

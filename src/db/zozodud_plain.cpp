@@ -56,6 +56,7 @@ bool block_refill(byte_source& src) {
             plain_len += static_cast<std::size_t>(got);
             src.offset += got;
         }
+        if (got < 0) src.failed = true;
     }
     plain_next_cr = plain_next_nul = plain_len;
     return plain_len > rest;

@@ -210,7 +210,7 @@ bool refill_keeping_bits(byte_source& src) {
     plain_pos -= keep;
     const bool more = block_refill(src);
     plain_pos += keep;
-    if (!more) stream_ended = true;
+    if (!more && !src.failed) stream_ended = true;
     return more;
 }
 

@@ -14,6 +14,7 @@
 #include "compressed_header.h"
 #include "db/zozodud.h"
 #include "fuzz_support.h"
+#include "read_lines.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     fuzz::discard_stdout();
@@ -87,31 +88,13 @@ std::string long_stream(fuzz::byte_reader& in) {
     return fuzz::header(t, static_cast<std::uint32_t>(stated), 0) + bytes;
 }
 
-// Every line read with zoradov's buffer, each followed by a zero byte, and
-// the damage at the end.
-std::string read_all(std::string& file, bool fast) {
-    dudav::zozodud_reset();
-    std::FILE* f = fmemopen(file.data(), file.size(), "rb");
-    if (f == nullptr) __builtin_trap();
-    std::string lines;
-    if (dudav::zozodud_open(f)) {
-        char buffer[dudav::decode_buffer_size];
-        const auto read_line = fast ? dudav::get_line : dudav::reference_get_line;
-        while (read_line(buffer, sizeof buffer, f)) {
-            if (dudav::charcount > dudav::file_size) __builtin_trap();
-            lines.append(buffer, std::strlen(buffer) + 1);
-        }
-    }
-    if (dudav::zozodud_damage != nullptr) lines += dudav::zozodud_damage;
-    std::fclose(f);
-    return lines;
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     fuzz::byte_reader in(data, size);
     std::string file = long_stream(in);
-    if (read_all(file, true) != read_all(file, false)) __builtin_trap();
+    if (fuzz::read_all(file, dudav::decode_buffer_size, true) !=
+        fuzz::read_all(file, dudav::decode_buffer_size, false))
+        __builtin_trap();
     return 0;
 }
